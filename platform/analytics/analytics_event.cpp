@@ -1,0 +1,19 @@
+#include "platform/analytics/analytics_event.h"
+
+namespace hl {
+
+std::string AnalyticsEvent::ToJsonLine() const {
+    // Ordered, so that every line starts with its service and reads the same way in a file.
+    nlohmann::ordered_json line;
+    line["service"] = service;
+    if (body.is_object()) {
+        for (const auto& [key, value] : body.items()) {
+            if (key != "service") line[key] = value;
+        }
+    } else {
+        line["body"] = body;
+    }
+    return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace hl

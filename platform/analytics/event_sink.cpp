@@ -1,0 +1,98 @@
+#include "platform/analytics/event_sink.h"
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+#include "platform/analytics/dev_log.h"
+
+namespace hl {
+
+// ---- JsonLinesFileSink
+
+JsonLinesFileSink::JsonLinesFileSink(std::filesystem::path path) : path_(std::move(path)) {}
+
+void JsonLinesFileSink::Send(const AnalyticsEvent& event) {
+    const std::string line = event.ToJsonLine();
+    std::lock_guard lock(mutex_);
+    if (!EnsureOpen()) return;
+    out_ << line << '\n';
+    out_.flush();
+    if (!out_) {
+        ReportFailureOnce();
+        out_.close();  // try again from scratch with the next event
+    }
+}
+
+bool JsonLinesFileSink::EnsureOpen() {
+    if (out_.is_open()) return true;
+    std::error_code error;
+    if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), error);
+    out_.clear();
+    out_.open(path_, std::ios::out | std::ios::app);
+    if (!out_.is_open()) {
+        ReportFailureOnce();
+        return false;
+    }
+    return true;
+}
+
+void JsonLinesFileSink::ReportFailureOnce() {
+    if (failureReported_) return;
+    failureReported_ = true;
+    AnalyticsDevLog("cannot write analytics events to " + path_.string() + "; dropping them");
+}
+
+// ---- EventRecorder
+
+EventRecorder::EventRecorder(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1)) {}
+
+void EventRecorder::Send(const AnalyticsEvent& event) {
+    std::lock_guard lock(mutex_);
+    if (events_.size() == capacity_) events_.pop_front();
+    events_.push_back(event);
+}
+
+std::vector<AnalyticsEvent> EventRecorder::Take(std::string_view service) {
+    std::lock_guard lock(mutex_);
+    std::vector<AnalyticsEvent> taken;
+    std::deque<AnalyticsEvent> kept;
+    for (auto& event : events_) {
+        if (event.service == service) {
+            taken.push_back(std::move(event));
+        } else {
+            kept.push_back(std::move(event));
+        }
+    }
+    events_ = std::move(kept);
+    return taken;
+}
+
+std::vector<AnalyticsEvent> EventRecorder::TakeAll() {
+    std::lock_guard lock(mutex_);
+    std::vector<AnalyticsEvent> taken(std::make_move_iterator(events_.begin()),
+                                      std::make_move_iterator(events_.end()));
+    events_.clear();
+    return taken;
+}
+
+std::size_t EventRecorder::Size() const {
+    std::lock_guard lock(mutex_);
+    return events_.size();
+}
+
+// ---- TeeSink
+
+TeeSink::TeeSink(std::vector<std::shared_ptr<EventSink>> sinks) : sinks_(std::move(sinks)) {}
+
+void TeeSink::Add(std::shared_ptr<EventSink> sink) {
+    if (sink) sinks_.push_back(std::move(sink));
+}
+
+void TeeSink::Send(const AnalyticsEvent& event) {
+    for (const auto& sink : sinks_) {
+        if (sink) sink->Send(event);
+    }
+}
+
+}  // namespace hl

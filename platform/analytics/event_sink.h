@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+#include "platform/analytics/analytics_event.h"
+
+namespace hl {
+
+// Where the analytics services deliver their events. Send never throws: an event that cannot
+// be delivered is the transport's concern, never the game's.
+class EventSink {
+public:
+    virtual ~EventSink() = default;
+    virtual void Send(const AnalyticsEvent& event) = 0;
+};
+
+// Appends one JSON line per event to a file, creating its folder on the first event and
+// flushing every line, so a crash loses at most the event being written. A failure to open or
+// write is reported once to the developer log and otherwise ignored.
+class JsonLinesFileSink : public EventSink {
+public:
+    explicit JsonLinesFileSink(std::filesystem::path path);
+    void Send(const AnalyticsEvent& event) override;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    bool EnsureOpen();
+    void ReportFailureOnce();
+
+    std::filesystem::path path_;
+    std::ofstream out_;
+    bool failureReported_ = false;
+    std::mutex mutex_;
+};
+
+// Keeps events in memory for tests and the headless host, which read them back with Take.
+// Holds at most `capacity` events and drops the oldest beyond that, so a long unattended
+// run does not grow without end.
+class EventRecorder : public EventSink {
+public:
+    static constexpr std::size_t kDefaultCapacity = 100000;
+
+    explicit EventRecorder(std::size_t capacity = kDefaultCapacity);
+    void Send(const AnalyticsEvent& event) override;
+
+    // Returns, in the order sent, the events of one service and forgets them; the events of
+    // the other services stay.
+    std::vector<AnalyticsEvent> Take(std::string_view service);
+    // Returns every event in the order sent and forgets them all.
+    std::vector<AnalyticsEvent> TakeAll();
+    std::size_t Size() const;
+
+private:
+    std::size_t capacity_;
+    std::deque<AnalyticsEvent> events_;
+    mutable std::mutex mutex_;
+};
+
+// Hands every event to each of its sinks in turn.
+class TeeSink : public EventSink {
+public:
+    explicit TeeSink(std::vector<std::shared_ptr<EventSink>> sinks = {});
+    void Add(std::shared_ptr<EventSink> sink);
+    void Send(const AnalyticsEvent& event) override;
+
+private:
+    std::vector<std::shared_ptr<EventSink>> sinks_;
+};
+
+}  // namespace hl
