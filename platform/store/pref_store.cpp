@@ -1,0 +1,161 @@
+#include "platform/store/pref_store.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+
+namespace hl {
+namespace {
+
+// Equal as stored: a float compares by its bits, so 0 vs -0 is a change and NaN is not.
+bool SameValue(int32_t a, int32_t b) {
+    return a == b;
+}
+bool SameValue(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+bool SameValue(const std::string& a, std::string_view b) {
+    return a == b;
+}
+
+}  // namespace
+
+const std::string& PrefStore::Key::Name() const {
+    assert(node_ != nullptr);
+    return node_->first;
+}
+
+PrefStore::PrefStore(std::shared_ptr<StoreBackend> backend) : backend_(std::move(backend)) {
+    assert(backend_ != nullptr);
+    for (auto& [key, value] : backend_->LoadAll()) {
+        slots_.emplace(key, Slot{std::move(value), false});
+    }
+}
+
+const PrefStore::Slot* PrefStore::Lookup(std::string_view key) const {
+    auto it = slots_.find(key);
+    return it == slots_.end() ? nullptr : &it->second;
+}
+
+PrefStore::Slots::value_type& PrefStore::NodeFor(std::string_view key) {
+    auto it = slots_.find(key);
+    if (it == slots_.end()) it = slots_.emplace(std::string(key), Slot{}).first;
+    return *it;
+}
+
+template <class T>
+const T* PrefStore::ValueAs(const Slot* slot) {
+    return slot != nullptr && slot->value ? std::get_if<T>(&*slot->value) : nullptr;
+}
+
+void PrefStore::MarkDirty(Slots::value_type& node) {
+    if (node.second.dirty) return;
+    node.second.dirty = true;
+    dirty_.push_back(&node);
+}
+
+template <class T, class V>
+void PrefStore::Assign(Slots::value_type& node, V&& value) {
+    std::optional<PrefValue>& slotValue = node.second.value;
+    T* current = slotValue ? std::get_if<T>(&*slotValue) : nullptr;
+    if (current != nullptr) {
+        // "Money" is written every frame; an unchanged value must not cost a save.
+        if (SameValue(*current, value)) return;
+        *current = std::forward<V>(value);
+    } else {
+        slotValue.emplace(std::in_place_type<T>, std::forward<V>(value));
+    }
+    MarkDirty(node);
+}
+
+PrefStore::Key PrefStore::Resolve(std::string_view key) {
+    return Key(&NodeFor(key));
+}
+
+bool PrefStore::HasKey(std::string_view key) const {
+    const Slot* slot = Lookup(key);
+    return slot != nullptr && slot->value.has_value();
+}
+
+int32_t PrefStore::GetInt(std::string_view key, int32_t def) const {
+    const int32_t* v = ValueAs<int32_t>(Lookup(key));
+    return v ? *v : def;
+}
+
+float PrefStore::GetFloat(std::string_view key, float def) const {
+    const float* v = ValueAs<float>(Lookup(key));
+    return v ? *v : def;
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view def) const {
+    const std::string* v = ValueAs<std::string>(Lookup(key));
+    return v ? *v : std::string(def);
+}
+
+bool PrefStore::HasKey(Key key) const {
+    return key.node_->second.value.has_value();
+}
+
+int32_t PrefStore::GetInt(Key key, int32_t def) const {
+    const int32_t* v = ValueAs<int32_t>(&key.node_->second);
+    return v ? *v : def;
+}
+
+float PrefStore::GetFloat(Key key, float def) const {
+    const float* v = ValueAs<float>(&key.node_->second);
+    return v ? *v : def;
+}
+
+std::string PrefStore::GetString(Key key, std::string_view def) const {
+    const std::string* v = ValueAs<std::string>(&key.node_->second);
+    return v ? *v : std::string(def);
+}
+
+void PrefStore::SetInt(std::string_view key, int32_t value) {
+    Assign<int32_t>(NodeFor(key), value);
+}
+void PrefStore::SetFloat(std::string_view key, float value) {
+    Assign<float>(NodeFor(key), value);
+}
+void PrefStore::SetString(std::string_view key, std::string_view value) {
+    Assign<std::string>(NodeFor(key), value);
+}
+
+void PrefStore::SetInt(Key key, int32_t value) {
+    Assign<int32_t>(*key.node_, value);
+}
+void PrefStore::SetFloat(Key key, float value) {
+    Assign<float>(*key.node_, value);
+}
+void PrefStore::SetString(Key key, std::string_view value) {
+    Assign<std::string>(*key.node_, value);
+}
+
+const PrefValue* PrefStore::Find(std::string_view key) const {
+    const Slot* slot = Lookup(key);
+    return slot != nullptr && slot->value ? &*slot->value : nullptr;
+}
+
+std::vector<std::string> PrefStore::Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, slot] : slots_) {
+        if (slot.value) keys.push_back(key);
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+bool PrefStore::Save() {
+    if (dirty_.empty()) return true;
+    std::vector<PrefChange> changes;
+    changes.reserve(dirty_.size());
+    for (const Slots::value_type* node : dirty_) {
+        changes.push_back({node->first, &*node->second.value});
+    }
+    if (!backend_->WriteAll(changes)) return false;
+    for (Slots::value_type* node : dirty_) node->second.dirty = false;
+    dirty_.clear();
+    return true;
+}
+
+}  // namespace hl

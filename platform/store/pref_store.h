@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/store/sqlite_backend.h"
+#include "platform/store/store_backend.h"
+
+namespace hl {
+
+// Everything the game remembers between runs, under case-sensitive string keys. Reads and
+// writes work on memory; Save() hands only the keys changed since the last save to the
+// backend, as one transaction. Not thread-safe: the game thread owns it.
+class PrefStore {
+    struct Slot {
+        std::optional<PrefValue> value;  // empty: resolved but never written
+        bool dirty = false;
+    };
+    struct StringHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    using Slots = std::unordered_map<std::string, Slot, StringHash, std::equal_to<>>;
+
+public:
+    // A key looked up once, for code that reads or writes it every frame. Valid as long as the
+    // store that resolved it; use it only with that store.
+    class Key {
+    public:
+        Key() = default;
+        explicit operator bool() const { return node_ != nullptr; }
+        const std::string& Name() const;
+
+    private:
+        friend class PrefStore;
+        explicit Key(Slots::value_type* node) : node_(node) {}
+        Slots::value_type* node_ = nullptr;
+    };
+
+    // Loads every saved value from the backend.
+    explicit PrefStore(std::shared_ptr<StoreBackend> backend);
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+    PrefStore(PrefStore&&) = default;
+    PrefStore& operator=(PrefStore&&) = default;
+
+    Key Resolve(std::string_view key);
+
+    // Reads give `def` when the key is absent or holds another type.
+    bool HasKey(std::string_view key) const;
+    int32_t GetInt(std::string_view key, int32_t def) const;
+    float GetFloat(std::string_view key, float def) const;
+    std::string GetString(std::string_view key, std::string_view def) const;
+
+    bool HasKey(Key key) const;
+    int32_t GetInt(Key key, int32_t def) const;
+    float GetFloat(Key key, float def) const;
+    std::string GetString(Key key, std::string_view def) const;
+
+    // Writes take effect at once in memory; writing another type replaces the old value.
+    void SetInt(std::string_view key, int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+
+    void SetInt(Key key, int32_t value);
+    void SetFloat(Key key, float value);
+    void SetString(Key key, std::string_view value);
+
+    // The value of a key, whatever its type; null when absent.
+    const PrefValue* Find(std::string_view key) const;
+    // Every key holding a value, sorted.
+    std::vector<std::string> Keys() const;
+
+    // Flushes the keys changed since the last successful save. On failure they stay changed,
+    // so the next save tries them again.
+    bool Save();
+    size_t UnsavedCount() const { return dirty_.size(); }
+
+private:
+    const Slot* Lookup(std::string_view key) const;
+    Slots::value_type& NodeFor(std::string_view key);
+    template <class T, class V>
+    void Assign(Slots::value_type& node, V&& value);
+    void MarkDirty(Slots::value_type& node);
+    template <class T>
+    static const T* ValueAs(const Slot* slot);
+
+    std::shared_ptr<StoreBackend> backend_;
+    Slots slots_;
+    std::vector<Slots::value_type*> dirty_;
+};
+
+}  // namespace hl
