@@ -11,7 +11,7 @@ namespace hl {
 namespace {
 
 constexpr int64_t kHour = 3600 * kTicksPerSecond;
-// 2026-12-23 12:00:00 UTC, as .NET counts it.
+// 2026-12-23 12:00:00 UTC in ticks since 0001-01-01.
 constexpr int64_t kWinterNoon = 639'336'240'000'000'000;
 
 struct IsoCase {
