@@ -1,0 +1,466 @@
+#include "app/desktop/desktop.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/desktop/desktop_flags.h"
+#include "app/desktop/scene_drawer.h"
+#include "app/desktop/sound_player.h"
+#include "app/desktop/sprite_cache.h"
+#include "app/desktop/text_cache.h"
+#include "app/host/host.h"
+#include "platform/scene/content.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/input.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/ui.h"
+
+namespace hl {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr double kFramePeriod = 1.0 / 60.0;
+constexpr float kLongestFrame = 0.1f;      // a stall is not a jump in game time
+constexpr int kScreenshotFrames = 5;       // frames drawn before a --screenshot picture
+constexpr double kShakeAfterPress = 1.0;   // a pulse this long after a press shakes the pressed button
+
+double SecondsSince(SteadyClock::time_point t) {
+    return std::chrono::duration<double>(SteadyClock::now() - t).count();
+}
+
+template <class T>
+T* InSelfOrAncestors(SceneObject* o) {
+    for (; o; o = o->Parent())
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+// Whether a GL renderer runs on a software rasteriser, which costs more than SDL's own.
+bool OnSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const unsigned char* name = getString(0x1F01 /* GL_RENDERER */);
+    if (!name) return false;
+    const std::string text = reinterpret_cast<const char*>(name);
+    return text.find("llvmpipe") != std::string::npos || text.find("softpipe") != std::string::npos ||
+           text.find("Software") != std::string::npos;
+}
+
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+class Desktop {
+public:
+    Desktop(DesktopFlags flags) : flags_(std::move(flags)), started_(SteadyClock::now()) {}
+    ~Desktop();
+    int Run();
+
+private:
+    bool OpenWindow(std::string& error);
+    bool StartGame(std::string& error);
+    void ConnectServices();
+    int RunRealTime();
+    int RunScript();
+    void HandleEvent(const SDL_Event& e);
+    void Pointer(Input::Phase phase, int windowX, int windowY);
+    bool PressOnDropdown(Vec2 canvasPoint);
+    void SetPaused(bool paused);
+    void AfterFrame(float dt);
+    // Draws the scene when it changed (or always with `force`); true when the window needs a present.
+    bool Draw(bool force);
+    bool Screenshot(const std::string& file, std::string& error);
+    void Present();
+    Engine& Eng() { return host_->App().Eng(); }
+    Scene* ActiveScene() { return host_ ? Eng().ActiveScene() : nullptr; }
+
+    DesktopFlags flags_;
+    SteadyClock::time_point started_;
+    bool sdlUp_ = false;
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+    std::unique_ptr<Fonts> fonts_;
+    std::unique_ptr<TextCache> texts_;
+    std::unique_ptr<SpriteCache> sprites_;
+    std::unique_ptr<SceneDrawer> drawer_;
+    std::unique_ptr<SoundPlayer> sound_;
+    std::unique_ptr<Host> host_;
+    ViewMapping view_;
+    bool running_ = true;
+    bool mouseHeld_ = false;
+    bool needsDraw_ = true;
+    Ref<Button> lastPressed_;
+    double lastPressTime_ = -1e9;
+    SteadyClock::time_point lastPresent_{};
+    // What the speed measurements read.
+    uint64_t frames_ = 0, presents_ = 0;
+    double firstPresentSeconds_ = -1;
+};
+
+Desktop::~Desktop() {
+    host_.reset();  // the game ends before the window and the mixer it draws and plays through
+    sound_.reset();
+    drawer_.reset();
+    sprites_.reset();
+    texts_.reset();
+    fonts_.reset();
+    renderer_.reset();
+    window_.reset();
+    if (sdlUp_) {
+        IMG_Quit();
+        TTF_Quit();
+        SDL_Quit();
+    }
+}
+
+bool Desktop::OpenWindow(std::string& error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return false;
+    }
+    sdlUp_ = true;
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+        return false;
+    }
+    IMG_Init(IMG_INIT_PNG);
+
+    int w = flags_.windowWidth, h = flags_.windowHeight;
+    if (w == 0) {
+        // Portrait, as tall as the screen comfortably allows.
+        SDL_Rect usable{0, 0, 1280, 800};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        h = std::min(static_cast<int>(usable.h * 0.9), 1920);
+        w = h * 9 / 16;
+        if (w > usable.w) {
+            w = usable.w;
+            h = w * 16 / 9;
+        }
+    }
+    const Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+    const auto makeWindow = [&] {
+        window_.reset(SDL_CreateWindow("hybridlab", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, windowFlags));
+        return window_ != nullptr;
+    };
+    if (!makeWindow()) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        return false;
+    }
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (renderer_ && !SDL_getenv("SDL_RENDER_DRIVER") && OnSoftwareGl(renderer_.get())) {
+        // A GL on the processor is slower than SDL's own software drawing: draw with that instead.
+        renderer_.reset();
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!makeWindow()) {
+            error = std::string("cannot open the window: ") + SDL_GetError();
+            return false;
+        }
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer_) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    fonts_ = std::make_unique<Fonts>();
+    std::string fontError;
+    if (!fonts_->Open(fontError)) std::fprintf(stderr, "hybridlab: %s\n", fontError.c_str());
+    texts_ = std::make_unique<TextCache>(renderer_.get(), *fonts_);
+    return true;
+}
+
+bool Desktop::StartGame(std::string& error) {
+    AppOptions options = flags_.app;
+    if (!flags_.script.empty()) {
+        // A script plays on the host's own clock, which it sets and moves, and lists analytics events.
+        options.manualClock = true;
+        options.recordAnalytics = true;
+    }
+    host_ = std::make_unique<Host>(options);
+    if (!host_->Start(error)) return false;
+    const Content& content = Eng().GetContent();
+    sprites_ = std::make_unique<SpriteCache>(renderer_.get(), content.Sprites(), *fonts_);
+    drawer_ = std::make_unique<SceneDrawer>(renderer_.get(), *sprites_, *texts_);
+    sound_ = std::make_unique<SoundPlayer>(content.Sounds());
+    sound_->Open();
+    ConnectServices();
+    return true;
+}
+
+void Desktop::ConnectServices() {
+    Engine& engine = Eng();
+    engine.Audio().SetPlayer([this](const std::string& name) { sound_->PlayEffect(name); });
+    engine.Audio().SetMusicSwitch([this](bool on) { sound_->SetMusic(on); });
+    if (engine.Audio().MusicOn()) sound_->SetMusic(true);  // switched on while the first scene woke
+    engine.GetHaptics().OnPulse([this] {
+        Engine& e = Eng();
+        Button* target = e.UiEvents().PressedButton();
+        if (!target && e.Time() - lastPressTime_ <= kShakeAfterPress) target = lastPressed_.get();
+        if (target) drawer_->Shake(&target->Object());
+    });
+}
+
+int Desktop::Run() {
+    std::string error;
+    if (!OpenWindow(error) || !StartGame(error)) {
+        std::fprintf(stderr, "hybridlab: %s\n", error.c_str());
+        return 1;
+    }
+    const int code = flags_.script.empty() ? RunRealTime() : RunScript();
+    if (SDL_getenv("HYBRIDLAB_STATS")) {
+        const double seconds = SecondsSince(started_);
+        std::fprintf(stderr, "hybridlab stats: frames %llu, drawn %llu, %.1f s, %.1f frames/s, first frame %.0f ms\n",
+                     static_cast<unsigned long long>(frames_), static_cast<unsigned long long>(presents_), seconds,
+                     static_cast<double>(frames_) / seconds, firstPresentSeconds_ * 1000);
+    }
+    return code;
+}
+
+// ----------------------------------------------------------------------------------------------
+// Playing
+
+int Desktop::RunRealTime() {
+    const bool fixedStep = !flags_.screenshot.empty();
+    const int64_t frameLimit = flags_.frames ? *flags_.frames : fixedStep ? kScreenshotFrames : 0;
+    auto last = SteadyClock::now();
+    auto next = last;
+    while (running_) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) HandleEvent(e);
+        if (!running_) break;
+        const auto now = SteadyClock::now();
+        const float measured = std::min(static_cast<float>(std::chrono::duration<double>(now - last).count()), kLongestFrame);
+        last = now;
+        if (Eng().Paused()) {
+            // Suspended: nothing runs and nothing changes, so wait for the window to come back.
+            if (Draw(false)) Present();
+            SDL_WaitEventTimeout(nullptr, 100);
+            next = SteadyClock::now();
+            continue;
+        }
+        const float dt = fixedStep ? static_cast<float>(kFramePeriod) : measured;
+        host_->App().Frame(dt);
+        AfterFrame(dt);
+        ++frames_;
+        if (host_->QuitRequested()) break;
+        if (frameLimit && static_cast<int64_t>(frames_) >= frameLimit) break;
+        if (Draw(false)) Present();
+        // Our own cap: not every renderer that reports vsync waits for it.
+        next += std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(kFramePeriod));
+        const auto after = SteadyClock::now();
+        if (next < after - std::chrono::milliseconds(50)) next = after;  // fell far behind: start afresh
+        if (next > after) {
+            const double wait = std::chrono::duration<double>(next - after).count();
+            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        }
+    }
+    int code = 0;
+    if (!flags_.screenshot.empty()) {
+        std::string error;
+        if (!Screenshot(flags_.screenshot, error)) {
+            std::fprintf(stderr, "hybridlab: %s\n", error.c_str());
+            code = 1;
+        }
+    }
+    // Leaving is the app going to the background for good: the game saves what it holds.
+    SetPaused(true);
+    return code;
+}
+
+int Desktop::RunScript() {
+    std::ifstream in(flags_.script);
+    if (!in) {
+        std::fprintf(stderr, "hybridlab: cannot read the script %s\n", flags_.script.c_str());
+        return 1;
+    }
+    host_->SetScreenshotTaker([this](const std::string& file, std::string& error) { return Screenshot(file, error); });
+    host_->SetFrameObserver([this] { AfterFrame(host_->FrameTime()); ++frames_; });
+    if (Draw(true)) Present();
+    std::string line;
+    while (running_ && !host_->QuitRequested() && std::getline(in, line)) {
+        const size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') continue;
+        const size_t last = line.find_last_not_of(" \t\r");
+        std::cout << host_->Execute(line.substr(first, last - first + 1)) << std::endl;
+    }
+    if (Draw(false)) Present();
+    return 0;
+}
+
+void Desktop::AfterFrame(float dt) {
+    Engine& e = Eng();
+    if (Button* b = e.UiEvents().PressedButton()) {
+        lastPressed_ = b;
+        lastPressTime_ = e.Time();
+    }
+    drawer_->Advance(dt);
+    texts_->EndFrame();
+    if (flags_.script.empty()) return;
+    // A script's frames run as fast as they can: keep the window alive and show one in a while.
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev))
+        if (ev.type == SDL_QUIT) running_ = false;
+    if (SecondsSince(lastPresent_) >= kFramePeriod && Draw(false)) Present();
+}
+
+void Desktop::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: running_ = false; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: SetPaused(false); break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: needsDraw_ = true; break;
+                default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) Pointer(Input::Phase::Down, e.button.x, e.button.y);
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseHeld_) Pointer(Input::Phase::Move, e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && mouseHeld_) Pointer(Input::Phase::Up, e.button.x, e.button.y);
+            break;
+        default: break;
+    }
+    if (e.type == SDL_MOUSEWHEEL && ActiveScene()) {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_.get(), &ww, &wh);
+        const float ratio = static_cast<float>(view_.width) / static_cast<float>(std::max(ww, 1));
+        const Vec2 p = view_.ToCanvas(static_cast<float>(x) * ratio, static_cast<float>(y) * ratio);
+        SceneObject* hit = Eng().UiEvents().HitInterface(*ActiveScene(), p);
+        if (ScrollView* s = InSelfOrAncestors<ScrollView>(hit)) s->Scroll({0, static_cast<float>(e.wheel.y) * -80.0f});
+    }
+}
+
+void Desktop::Pointer(Input::Phase phase, int windowX, int windowY) {
+    if (phase == Input::Phase::Move && !mouseHeld_) return;
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    // Mouse positions are in window points; drawing is in pixels (more of them on a high-DPI screen).
+    const float ratio = static_cast<float>(view_.width) / static_cast<float>(std::max(ww, 1));
+    const Vec2 p = view_.ToCanvas(static_cast<float>(windowX) * ratio, static_cast<float>(windowY) * ratio);
+    if (phase == Input::Phase::Down) {
+        if (PressOnDropdown(p)) return;
+        mouseHeld_ = true;
+        if (Scene* scene = ActiveScene())
+            if (Button* b = InSelfOrAncestors<Button>(Eng().UiEvents().HitInterface(*scene, p)); b && b->IsPressable()) {
+                lastPressed_ = b;
+                lastPressTime_ = Eng().Time();
+            }
+    }
+    if (phase == Input::Phase::Up) mouseHeld_ = false;
+    Eng().GetInput().Queue(phase, p);
+}
+
+// Drop-down lists open, choose and close on a press; the press goes no further.
+bool Desktop::PressOnDropdown(Vec2 p) {
+    Scene* scene = ActiveScene();
+    if (!scene) return false;
+    bool closed = false;
+    for (Dropdown* d : scene->ComponentsOfType<Dropdown>(false)) {
+        if (!d->expanded) continue;
+        const int row = SceneDrawer::DropdownRowAt(*d, p);
+        if (row >= 0 && d->interactable) d->SetValue(row);
+        d->expanded = false;
+        closed = true;
+    }
+    if (closed) return true;
+    Dropdown* d = InSelfOrAncestors<Dropdown>(Eng().UiEvents().HitInterface(*scene, p));
+    if (!d || !d->interactable || !d->IsActiveAndEnabled()) return false;
+    d->Toggle();
+    return true;
+}
+
+void Desktop::SetPaused(bool paused) {
+    if (!host_ || Eng().Paused() == paused || !flags_.script.empty()) return;  // a script pauses by command
+    Eng().SetPaused(paused);
+    sound_->SetPaused(paused);
+}
+
+// ----------------------------------------------------------------------------------------------
+// Drawing
+
+bool Desktop::Draw(bool force) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    const ViewMapping view = ViewMapping::Fit(w, h);
+    const bool moved = view.width != view_.width || view.height != view_.height;
+    view_ = view;
+    const bool changed = drawer_->Build(ActiveScene(), view_);
+    if (!changed && !force && !needsDraw_ && !moved) return false;
+    needsDraw_ = false;
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    drawer_->Submit();
+    return true;
+}
+
+void Desktop::Present() {
+    SDL_RenderPresent(renderer_.get());
+    lastPresent_ = SteadyClock::now();
+    if (presents_++ == 0) firstPresentSeconds_ = SecondsSince(started_);
+}
+
+bool Desktop::Screenshot(const std::string& file, std::string& error) {
+    Draw(true);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    bool ok = shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    if (ok) {
+        // The window's pixels carry no meaningful alpha: the picture is opaque.
+        SDL_SetSurfaceBlendMode(shot.get(), SDL_BLENDMODE_NONE);
+        auto* px = static_cast<uint32_t*>(shot->pixels);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) px[static_cast<size_t>(y) * (shot->pitch / 4) + x] |= 0xFF000000u;
+        ok = IMG_SavePNG(shot.get(), file.c_str()) == 0;
+    }
+    if (!ok) error = "cannot save the screenshot " + file + ": " + SDL_GetError();
+    Present();
+    return ok;
+}
+
+}  // namespace
+
+int RunDesktop(int argc, char** argv, int firstArg) {
+    DesktopFlags flags;
+    std::string error;
+    if (!ParseDesktopFlags(argc, argv, firstArg, flags, error)) {
+        std::fprintf(stderr, "hybridlab: %s\n", error.c_str());
+        return 2;
+    }
+    return Desktop(std::move(flags)).Run();
+}
+
+}  // namespace hl

@@ -1,0 +1,121 @@
+// Draws a scene as the player sees it: the world through the main camera, then every canvas by its
+// sorting order, depth first within. Each frame's drawing is first built as a list of draw calls; when
+// that list is the same as the last one drawn, nothing needs drawing again.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <SDL.h>
+
+#include "app/desktop/sprite_cache.h"
+#include "app/desktop/text_cache.h"
+#include "platform/scene/math.h"
+#include "platform/scene/ref.h"
+
+namespace hl {
+
+class Scene;
+class SceneObject;
+class Camera;
+class Dropdown;
+class Image;
+class Text;
+class ParticleEffect;
+class SpriteRenderer;
+
+// The reference canvas (1080 x 1920, y up) fitted into the window's drawable pixels.
+struct ViewMapping {
+    int width = 0, height = 0;  // drawable pixels
+    float scale = 1, offsetX = 0, offsetY = 0;
+    static ViewMapping Fit(int drawableWidth, int drawableHeight);
+    SDL_FPoint ToWindow(Vec2 canvas) const;
+    Vec2 ToCanvas(float windowX, float windowY) const;
+    SDL_Rect CanvasArea() const;
+};
+
+class SceneDrawer {
+public:
+    SceneDrawer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts)
+        : renderer_(renderer), sprites_(sprites), texts_(texts) {}
+
+    // Builds this frame's draw calls. True when they differ from the last ones submitted.
+    bool Build(const Scene* scene, const ViewMapping& view);
+    // Draws the built calls into the renderer (the caller presents).
+    void Submit();
+
+    // The haptic pulse: a brief small shake of an element and everything on it.
+    void Shake(SceneObject* element);
+    void Advance(float dt);
+    bool Shaking() const { return shakeLeft_ > 0; }
+
+    // The option row of an open drop-down list under a canvas point, or -1.
+    static int DropdownRowAt(const Dropdown& dropdown, Vec2 canvasPoint);
+    size_t OpCount() const { return ops_.size(); }
+
+private:
+    struct Quad {
+        float x0, y0, x1, y1;           // local, y up: (x0, y0) bottom left
+        float u0, u1, vTop, vBottom;    // texture fractions
+    };
+    // Local coordinates to canvas points: an interface element's matrix, or a world object's matrix
+    // followed by the camera.
+    struct Mapper {
+        Affine m;
+        const Camera* camera = nullptr;
+        Vec2 offset;
+        Vec2 ToCanvas(float x, float y) const;
+        bool AxisAligned() const;
+        float Scale() const;  // canvas pixels per local unit
+    };
+    struct Op {
+        uint32_t textureId = 0;
+        SDL_Texture* texture = nullptr;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        int clip = 0;
+        bool rect = false;
+        SDL_Rect src{};
+        SDL_FRect dst{};
+        int flip = 0;
+        SDL_Color color{};
+        int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+        bool operator==(const Op& o) const;
+    };
+    struct DeferredList {
+        const Dropdown* dropdown;
+        Mapper mapper;
+    };
+
+    void DrawWorld(const Scene& scene, const Camera* camera);
+    void DrawInterface(const SceneObject& o, const Affine& parentMatrix, Vec2 offset);
+    void DrawImage(const Image& image, const SceneObject& o, const Mapper& m, Color tint);
+    void DrawText(const Text& text, const SceneObject& o, const Mapper& m);
+    void DrawLabel(const std::string& text, int fontSize, bool bold, Align align, Color color, float x0, float y0,
+                   float x1, float y1, const Mapper& m);
+    void DrawSpriteRenderer(const SpriteRenderer& r, const Camera& camera);
+    void DrawParticles(const ParticleEffect& p, const SceneObject& o, const Mapper& m, bool world);
+    void DrawDropdownList(const DeferredList& list);
+    void EmitQuads(const Texture* texture, const std::vector<Quad>& quads, const Mapper& m, Color color,
+                   SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
+    void EmitFan(const Texture* texture, const std::vector<SDL_FPoint>& local, const std::vector<SDL_FPoint>& uv,
+                 const Mapper& m, Color color);
+    void EmitRect(SDL_Color color, float x0, float y0, float x1, float y1, const Mapper& m);
+    int PushClip(const SceneObject& o, const Mapper& m);
+    static std::vector<Quad> SlicedQuads(const Texture& t, float x0, float y0, float x1, float y1);
+
+    SDL_Renderer* renderer_;
+    SpriteCache& sprites_;
+    TextCache& texts_;
+    ViewMapping view_;
+    std::vector<Op> ops_, lastOps_;
+    std::vector<SDL_Vertex> vertices_, lastVertices_;
+    std::vector<int> indices_, lastIndices_;
+    std::vector<SDL_Rect> clips_, lastClips_;
+    int currentClip_ = 0;
+    std::vector<DeferredList> lists_;
+
+    Ref<SceneObject> shaken_;
+    float shakeLeft_ = 0, shakeAge_ = 0;
+};
+
+}  // namespace hl

@@ -1,0 +1,36 @@
+// Sprite textures by name, painted from their recipes the first time they are drawn.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include <SDL.h>
+#include <nlohmann/json.hpp>
+
+#include "app/desktop/sprite_recipe.h"
+#include "app/desktop/text_cache.h"
+#include "app/desktop/texture.h"
+
+namespace hl {
+
+class SpriteCache {
+public:
+    SpriteCache(SDL_Renderer* renderer, const nlohmann::json& recipes, Fonts& fonts);
+
+    // The texture of a sprite; a plain white texture for the empty name; the placeholder for a name
+    // without a recipe (reported once on stderr). Never null unless the renderer fails.
+    const Texture* Get(const std::string& name);
+    size_t Painted() const { return painted_; }
+
+private:
+    SDL_Renderer* renderer_;
+    SpritePainter painter_;
+    std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
+    std::unique_ptr<Texture> white_, missing_;
+    std::set<std::string> reported_;
+    size_t painted_ = 0;
+};
+
+}  // namespace hl

@@ -1,0 +1,84 @@
+// Fonts and text labels. A label is rasterised once per text, pixel size, weight, wrap width and
+// alignment, and kept as textures while it is drawn; nothing is re-rasterised unless it changed.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "app/desktop/texture.h"
+
+namespace hl {
+
+// DejaVu Sans (regular and bold) and Debian's colour emoji font. SDL2_ttf has no fallback between
+// fonts, so a label that mixes text and emoji is drawn in runs of the two.
+class Fonts {
+public:
+    Fonts();
+    ~Fonts();
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+
+    // False (with a message) when the text fonts are missing; labels are then not drawn.
+    bool Open(std::string& error);
+    TTF_Font* Text(int pixelSize, bool bold);
+    TTF_Font* Emoji() const { return emoji_; }
+
+    // A colour picture of an emoji sequence; empty when the emoji font cannot draw every glyph of it.
+    Picture EmojiGlyph(const std::string& utf8);
+    // White text with its coverage in alpha, for sprite recipes.
+    Picture TextGlyph(const std::string& utf8, bool bold);
+
+private:
+    std::string regularPath_, boldPath_;
+    std::map<std::pair<int, bool>, TTF_Font*> text_;
+    TTF_Font* emoji_ = nullptr;
+};
+
+// Splits UTF-8 text into runs for the text font and the emoji font.
+struct TextRun {
+    bool emoji = false;
+    std::string text;
+};
+std::vector<TextRun> SplitEmojiRuns(const std::string& utf8);
+// Drops the rich-text tags the label format allows (<b>, <color=...>, <size=...>) from the drawn text.
+std::string StripTags(const std::string& text);
+
+struct Label {
+    std::unique_ptr<Texture> ink;     // white text: drawn tinted with the label's colour
+    std::unique_ptr<Texture> colour;  // emoji in their own colours (null without emoji)
+    int width = 0, height = 0;        // pixels at the rasterised size
+    uint64_t lastUsed = 0;
+};
+
+enum class Align { Left, Center, Right };
+
+class TextCache {
+public:
+    TextCache(SDL_Renderer* renderer, Fonts& fonts) : renderer_(renderer), fonts_(fonts) {}
+
+    // The label of `text` at `pixelSize`, wrapped to `wrapPixels` (0: no wrap). Null for empty text
+    // or when fonts are missing.
+    const Label* Get(const std::string& text, int pixelSize, bool bold, int wrapPixels, Align align);
+    // Drops labels not drawn for a while.
+    void EndFrame();
+    uint64_t Rasterised() const { return rasterised_; }
+    size_t Size() const { return labels_.size(); }
+
+private:
+    Label Rasterise(const std::string& text, int pixelSize, bool bold, int wrapPixels, Align align);
+
+    SDL_Renderer* renderer_;
+    Fonts& fonts_;
+    std::unordered_map<std::string, Label> labels_;
+    uint64_t frame_ = 0;
+    uint64_t rasterised_ = 0;
+};
+
+}  // namespace hl

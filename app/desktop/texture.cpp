@@ -1,0 +1,61 @@
+#include "app/desktop/texture.h"
+
+#include <cstring>
+
+namespace hl {
+
+namespace {
+uint32_t NextTextureId() {
+    static uint32_t next = 0;
+    return ++next;
+}
+}  // namespace
+
+std::unique_ptr<Texture> MakeTexture(SDL_Renderer* renderer, const Picture& picture) {
+    if (picture.Empty()) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, picture.width,
+                                       picture.height);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, picture.rgba.data(), picture.width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    auto out = std::make_unique<Texture>();
+    out->sdl.reset(t);
+    out->width = picture.width;
+    out->height = picture.height;
+    out->slice = picture.slice;
+    out->id = NextTextureId();
+    return out;
+}
+
+std::unique_ptr<Texture> MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+    if (!surface || surface->w == 0 || surface->h == 0) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    auto out = std::make_unique<Texture>();
+    out->sdl.reset(t);
+    out->width = surface->w;
+    out->height = surface->h;
+    out->id = NextTextureId();
+    return out;
+}
+
+Picture PictureFromSurface(SDL_Surface* surface) {
+    Picture p;
+    if (!surface) return p;
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) return p;
+    p.width = rgba->w;
+    p.height = rgba->h;
+    p.rgba.resize(static_cast<size_t>(p.width) * p.height * 4);
+    SDL_LockSurface(rgba.get());
+    for (int y = 0; y < p.height; ++y)
+        std::memcpy(&p.rgba[static_cast<size_t>(y) * p.width * 4], static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<size_t>(p.width) * 4);
+    SDL_UnlockSurface(rgba.get());
+    return p;
+}
+
+}  // namespace hl
