@@ -1,0 +1,7 @@
+#include "app/game_version.h"
+
+namespace hl {
+
+const char* GameVersion() { return HYBRIDLAB_VERSION; }
+
+}  // namespace hl

@@ -1,0 +1,63 @@
+#include "app/host/content_check.h"
+
+#include <map>
+
+#include "platform/scene/animation.h"
+#include "platform/scene/content.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/scene/text_catalog.h"
+#include "platform/scene/ui.h"
+#include "platform/scene/world.h"
+
+namespace hl {
+
+namespace {
+void CheckRecipes(const Scene& scene, const Content& content, const std::string& file, std::vector<std::string>& out) {
+    const bool haveSprites = !content.Sprites().empty();
+    for (Image* image : scene.ComponentsOfType<Image>(true))
+        if (haveSprites && !image->sprite.empty() && !content.HasSprite(image->sprite))
+            out.push_back(file + ": " + image->Object().Path() + "#Image.sprite: no sprite recipe \"" + image->sprite + "\"");
+    for (SpriteRenderer* r : scene.ComponentsOfType<SpriteRenderer>(true))
+        if (haveSprites && !r->sprite.empty() && !content.HasSprite(r->sprite))
+            out.push_back(file + ": " + r->Object().Path() + "#SpriteRenderer.sprite: no sprite recipe \"" + r->sprite + "\"");
+    const bool haveSounds = !content.Sounds().empty();
+    for (AudioSource* a : scene.ComponentsOfType<AudioSource>(true))
+        if (haveSounds && !a->clip.empty() && !content.HasSound(a->clip))
+            out.push_back(file + ": " + a->Object().Path() + "#AudioSource.clip: no sound recipe \"" + a->clip + "\"");
+}
+}  // namespace
+
+std::vector<std::string> CheckContent(const std::filesystem::path& contentDir) {
+    std::vector<std::string> problems;
+    Content content;
+    std::string error;
+    if (!content.Load(contentDir, error)) return {error};
+    TextCatalog texts;
+    if (!texts.LoadFolder(contentDir / "phrases", error)) problems.push_back(error);
+    AnimationSystem animations;
+    RegisterInterfaceProperties(animations);
+    if (!animations.LoadClips(contentDir / "clips", error)) problems.push_back(error);
+
+    for (int i = 0; i < content.SceneCount(); ++i) {
+        SceneBuilder builder(content, i, /*collectAll=*/true);
+        builder.RunToEnd();
+        for (const auto& e : builder.Errors()) problems.push_back(e);
+        const std::string file = content.ScenePath(i);
+        // Two objects forming one saved key would share, and overwrite, one saved value.
+        std::map<std::string, std::string> keys;
+        for (const auto& [key, path] : builder.SavedKeys()) {
+            auto [it, fresh] = keys.emplace(key, path);
+            if (!fresh && it->second != path)
+                problems.push_back(file + ": saved key \"" + key + "\" is formed by both " + it->second + " and " + path);
+        }
+        if (auto scene = builder.Take()) {
+            CheckRecipes(*scene, content, file, problems);
+            // Clips and event actions of every animated object.
+            for (AnimationPlayer* player : scene->ComponentsOfType<AnimationPlayer>(true))
+                for (const auto& p : animations.CheckPlayer(*player)) problems.push_back(file + ": " + p);
+        }
+    }
+    return problems;
+}
+
+}  // namespace hl

@@ -1,0 +1,14 @@
+// The content check: loads every scene of a content folder and lists every problem found.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace hl {
+
+// Every dangling reference, unknown type, field or action, malformed file, missing sprite or sound
+// recipe, and saved key formed twice by different objects. Empty when the content is sound.
+std::vector<std::string> CheckContent(const std::filesystem::path& contentDir);
+
+}  // namespace hl

@@ -1,0 +1,84 @@
+#include "app/host/game_app.h"
+
+#include "app/game_version.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/store/sqlite_backend.h"
+
+namespace hl {
+
+std::filesystem::path DefaultContentDir() {
+    // Next to the program first (an installed game), else the source tree it was built from.
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto beside = self.parent_path() / "content";
+        if (std::filesystem::exists(beside / "build.json", ec)) return beside;
+    }
+    return HYBRIDLAB_CONTENT_DIR;
+}
+
+std::unique_ptr<GameApp> GameApp::Create(const AppOptions& options, std::string& error) {
+    std::unique_ptr<GameApp> app(new GameApp());
+    app->options_ = options;
+    app->dataDir_ = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    app->contentDir_ = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
+    if (options.memoryStore) app->backend_ = std::make_shared<MemoryBackend>();
+    else app->backend_ = std::make_shared<SqliteBackend>(StorePathIn(app->dataDir_));
+    if (options.manualClock) {
+        const int64_t now = options.clockUtcTicks ? *options.clockUtcTicks : SystemClock().UtcNowTicks();
+        app->manual_ = std::make_shared<ManualClock>(now, options.tzMinutes.value_or(0));
+        app->clock_ = app->manual_;
+    } else {
+        app->clock_ = std::make_shared<SystemClock>();
+    }
+    app->gameThread_ = std::make_shared<GameThreadQueue>();
+    if (!app->Start(error)) return nullptr;
+    return app;
+}
+
+GameApp::~GameApp() {
+    engine_.reset();  // components end before the services they use
+}
+
+bool GameApp::Start(std::string& error) {
+    engine_.reset();
+    analytics_.reset();
+    store_ = std::make_shared<PrefStore>(backend_);
+    if (options_.memoryStore) analytics_ = MakeRecordingAnalytics(*gameThread_);
+    else if (options_.recordAnalytics) analytics_ = MakeFileAndRecordingAnalytics(dataDir_, *gameThread_);
+    else analytics_ = MakeFileAnalytics(dataDir_, *gameThread_);
+
+    EngineOptions eo;
+    eo.contentDir = contentDir_;
+    eo.dataDir = dataDir_;
+    eo.store = store_;
+    eo.clock = clock_;
+    eo.analytics = analytics_;
+    eo.gameThread = gameThread_;
+    eo.seed = options_.seed;
+    eo.appVersion = GameVersion();
+    engine_ = std::make_unique<Engine>(std::move(eo));
+    if (!engine_->LoadContent(error)) return false;
+    if (!engine_->Loader().OpenNow(0)) {
+        error = engine_->Loader().LastError();
+        return false;
+    }
+    return true;
+}
+
+void GameApp::Frame(float dt) {
+    const bool paused = engine_->Paused();
+    engine_->Frame(dt);
+    if (manual_ && !paused) manual_->Advance(dt);
+}
+
+bool GameApp::Relaunch(std::string& error) {
+    // Nothing is flushed and nothing runs: the new store reads only what reached the durable backend.
+    engine_->Kill();
+    engine_.reset();
+    store_.reset();
+    if (!options_.memoryStore) backend_ = std::make_shared<SqliteBackend>(StorePathIn(dataDir_));
+    return Start(error);
+}
+
+}  // namespace hl

@@ -1,0 +1,66 @@
+// One running copy of the game as a front end drives it: the store, the clock, analytics, the engine
+// and the first scene. The desktop window and the headless host both start the game through it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/analytics/analytics_services.h"
+#include "platform/scene/engine.h"
+#include "platform/store/clock.h"
+#include "platform/store/pref_store.h"
+#include "platform/store/store_backend.h"
+
+namespace hl {
+
+struct AppOptions {
+    std::filesystem::path dataDir;     // empty: the user's data folder
+    std::filesystem::path contentDir;  // empty: the game's own content
+    uint64_t seed = 0x5eed;
+    bool manualClock = false;          // the host's device clock, which it sets and moves
+    std::optional<int64_t> clockUtcTicks;
+    std::optional<int32_t> tzMinutes;
+    bool recordAnalytics = false;      // keep events in memory too, for the host's `events`
+    bool memoryStore = false;          // tests: a store that lives in memory
+};
+
+class GameApp {
+public:
+    // Builds everything and opens build index 0. Null with a message on a content or start error.
+    static std::unique_ptr<GameApp> Create(const AppOptions& options, std::string& error);
+    ~GameApp();
+
+    Engine& Eng() const { return *engine_; }
+    PrefStore& Store() const { return *store_; }
+    Clock& GetClock() const { return *clock_; }
+    ManualClock* Manual() const { return manual_.get(); }
+    AnalyticsServices* Analytics() const { return analytics_.get(); }
+    const std::filesystem::path& DataDir() const { return dataDir_; }
+
+    // One frame; the host's manual clock moves with the game time, as a phone's would.
+    void Frame(float dt);
+    // The process is killed and started again: unflushed writes are lost; the game starts again from
+    // build index 0 on the durable store, with the same device clock.
+    bool Relaunch(std::string& error);
+
+private:
+    GameApp() = default;
+    bool Start(std::string& error);
+
+    AppOptions options_;
+    std::filesystem::path dataDir_, contentDir_;
+    std::shared_ptr<StoreBackend> backend_;
+    std::shared_ptr<PrefStore> store_;
+    std::shared_ptr<ManualClock> manual_;
+    std::shared_ptr<Clock> clock_;
+    std::shared_ptr<GameThreadQueue> gameThread_;
+    std::shared_ptr<AnalyticsServices> analytics_;
+    std::unique_ptr<Engine> engine_;
+};
+
+std::filesystem::path DefaultContentDir();
+
+}  // namespace hl

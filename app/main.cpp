@@ -1,0 +1,40 @@
+// hybridlab: the desktop game, or with `host` the headless host for tests, bots and tools.
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+#include "app/desktop/desktop.h"
+#include "app/host/host.h"
+
+namespace {
+
+int RunHost(int argc, char** argv) {
+    hl::HostFlags flags;
+    std::string error;
+    if (!hl::ParseHostFlags(argc, argv, 2, flags, error)) {
+        std::cerr << "hybridlab host: " << error << "\n"
+                  << "usage: hybridlab host [--data DIR] [--content DIR] [--script FILE] [--fps N] [--seed N]"
+                     " [--clock ISO-8601-UTC] [--tz MINUTES]\n";
+        return 2;
+    }
+    hl::Host host(flags.app);
+    host.SetFrameTime(1.0f / flags.fps);
+    if (!host.Start(error)) {
+        std::cerr << "hybridlab: " << error << "\n";
+        return 1;
+    }
+    if (flags.script.empty()) return host.Run(std::cin, std::cout);
+    std::ifstream script(flags.script);
+    if (!script) {
+        std::cerr << "hybridlab host: cannot read " << flags.script << "\n";
+        return 2;
+    }
+    return host.Run(script, std::cout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "host") == 0) return RunHost(argc, argv);
+    return hl::RunDesktop(argc, argv, 1);
+}

@@ -1,0 +1,423 @@
+// Field and action tables of components.
+//
+// Every component class lists once, in Describe(Fields&), the fields the scene may set and the game
+// keeps, and the actions a button, an animation event or the headless host may call. The scene loader,
+// the template copy, the content check and the host all work from that one list.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/scene/ref.h"
+#include "platform/scene/value.h"
+
+namespace hl {
+
+class Component;
+class SceneObject;
+
+// Maps objects of a template to the objects of its copy, so that references inside a copy
+// point into the copy.
+class RefMapper {
+public:
+    virtual ~RefMapper() = default;
+    virtual SceneObject* MapObject(SceneObject* original) const = 0;
+    virtual Component* MapComponent(Component* original) const = 0;
+};
+
+// A call bound in a scene: a button's click, an animation event, a bonus claim's reward.
+struct BoundCall {
+    Ref<Component> target;
+    std::string action;
+    ValueList args;
+};
+
+// A list of bound calls plus listeners added by code at run time.
+class CallList {
+public:
+    std::vector<BoundCall> calls;
+    void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+    void RemoveAllListeners() { listeners_.clear(); }
+    bool Empty() const { return calls.empty() && listeners_.empty(); }
+    // Runs every bound call in order, then the run-time listeners.
+    void Invoke() const;
+
+private:
+    std::vector<std::function<void()>> listeners_;
+};
+
+enum class FieldKind { Value, Reference, Calls };
+
+struct FieldEntry {
+    std::string name;
+    FieldKind kind = FieldKind::Value;
+    std::string typeName;                       // "float", "ref Text", "list ref SceneObject", ...
+    std::function<Value()> get;
+    std::function<bool(const Value&, std::string& error)> set;
+    std::function<void(const RefMapper&)> remap;  // references only
+    CallList* calls = nullptr;                    // FieldKind::Calls only
+};
+
+struct ActionEntry {
+    std::string name;
+    std::vector<std::string> argTypes;
+    std::string returnType;  // empty when nothing is returned
+    // Fills `result` when the action returns a value; false with `error` on bad arguments.
+    std::function<bool(std::span<const Value> args, Value& result, std::string& error)> invoke;
+};
+
+// How a C++ field type travels as a Value. Specialised below for every supported kind.
+template <class T, class = void>
+struct ValueTraits;
+
+template <>
+struct ValueTraits<bool> {
+    static constexpr const char* kName = "bool";
+    static Value To(bool b) { return b; }
+    static bool From(const Value& v, bool& out) {
+        if (auto* b = v.As<bool>()) { out = *b; return true; }
+        return false;
+    }
+};
+
+template <class T>
+struct ValueTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static constexpr const char* kName = "int";
+    static Value To(T i) { return static_cast<int32_t>(i); }
+    static bool From(const Value& v, T& out) {
+        double d;
+        if (!v.ToDouble(d) || d != static_cast<double>(static_cast<int64_t>(d))) return false;
+        out = static_cast<T>(d);
+        return true;
+    }
+};
+
+template <>
+struct ValueTraits<float> {
+    static constexpr const char* kName = "float";
+    static Value To(float f) { return f; }
+    static bool From(const Value& v, float& out) {
+        double d;
+        if (!v.ToDouble(d)) return false;
+        out = static_cast<float>(d);
+        return true;
+    }
+};
+
+template <>
+struct ValueTraits<double> {
+    static constexpr const char* kName = "double";
+    static Value To(double f) { return f; }
+    static bool From(const Value& v, double& out) { return v.ToDouble(out); }
+};
+
+template <>
+struct ValueTraits<std::string> {
+    static constexpr const char* kName = "string";
+    static Value To(const std::string& s) { return s; }
+    static bool From(const Value& v, std::string& out) {
+        if (auto* s = v.As<std::string>()) { out = *s; return true; }
+        return false;
+    }
+};
+
+bool Vec2FromValue(const Value& v, Vec2& out);
+bool Vec3FromValue(const Value& v, Vec3& out);
+bool ColorFromValue(const Value& v, Color& out);
+
+template <>
+struct ValueTraits<Vec2> {
+    static constexpr const char* kName = "vec2";
+    static Value To(Vec2 x) { return x; }
+    static bool From(const Value& v, Vec2& out) { return Vec2FromValue(v, out); }
+};
+template <>
+struct ValueTraits<Vec3> {
+    static constexpr const char* kName = "vec3";
+    static Value To(Vec3 x) { return x; }
+    static bool From(const Value& v, Vec3& out) { return Vec3FromValue(v, out); }
+};
+template <>
+struct ValueTraits<Color> {
+    static constexpr const char* kName = "color";
+    static Value To(Color x) { return x; }
+    static bool From(const Value& v, Color& out) { return ColorFromValue(v, out); }
+};
+
+// Reference helpers, defined where SceneObject and Component are complete.
+RefValue RefValueOf(SceneObject* object);
+RefValue RefValueOf(Component* component);
+// The component of type-check `matches` that a reference value designates: the component itself when
+// it matches, otherwise the first matching component on the referenced object.
+Component* ResolveComponent(const RefValue& ref, bool (*matches)(Component*));
+
+template <class T>
+struct RefTraits {
+    static constexpr bool kIsObject = std::is_same_v<T, SceneObject>;
+    static bool Matches(Component* c);
+    static Value To(const Ref<T>& r) {
+        if constexpr (kIsObject) return RefValueOf(r.get());
+        else return RefValueOf(static_cast<Component*>(r.get()));
+    }
+    static bool From(const Value& v, Ref<T>& out) {
+        if (v.IsNone()) { out = nullptr; return true; }
+        auto* ref = v.As<RefValue>();
+        if (!ref) return false;
+        if constexpr (kIsObject) {
+            out = ref->object;
+            return true;
+        } else {
+            if (!ref->object && !ref->component) { out = nullptr; return true; }
+            Component* c = ResolveComponent(*ref, &RefTraits::Matches);
+            if (!c) return false;
+            out = static_cast<T*>(c);
+            return true;
+        }
+    }
+    static void Remap(Ref<T>& r, const RefMapper& m) {
+        if (!r) return;
+        if constexpr (kIsObject) {
+            if (SceneObject* o = m.MapObject(r.get())) r = o;
+        } else {
+            if (Component* c = m.MapComponent(r.get())) r = static_cast<T*>(c);
+        }
+    }
+};
+
+template <class T>
+bool RefTraits<T>::Matches(Component* c) {
+    if constexpr (kIsObject) return false;
+    else return dynamic_cast<T*>(c) != nullptr;
+}
+
+template <class T>
+const char* TypeNameOf();  // registered component type name, see registry.h
+
+class Fields {
+public:
+    explicit Fields(Component* owner) : owner_(owner) {}
+
+    // A value field: numbers, flags, strings, vectors, colours, and lists of those.
+    template <class T>
+    void Field(std::string_view name, T& member);
+    template <class T>
+    void Field(std::string_view name, std::vector<T>& member);
+
+    // A reference to a scene object or to a component.
+    template <class T>
+    void Ref(std::string_view name, hl::Ref<T>& member);
+    template <class T>
+    void Ref(std::string_view name, std::vector<hl::Ref<T>>& member);
+
+    // Calls bound in the scene (a button's click list, a reward action).
+    void Calls(std::string_view name, CallList& member);
+
+    // A public operation. Arguments and the result travel as Values.
+    template <class C, class R, class... A>
+    void Action(std::string_view name, R (C::*method)(A...));
+
+    // A value read and written through functions, for state whose change has effects.
+    template <class T>
+    void Property(std::string_view name, std::function<T()> get, std::function<void(T)> set);
+
+    // A read-only view of run-time state computed on demand.
+    void Computed(std::string_view name, std::string typeName, std::function<Value()> get);
+
+    std::vector<FieldEntry>& FieldList() { return fields_; }
+    std::vector<ActionEntry>& ActionList() { return actions_; }
+    const FieldEntry* FindField(std::string_view name) const;
+    const ActionEntry* FindAction(std::string_view name) const;
+
+private:
+    template <class T>
+    static std::string ArgTypeName();
+
+    Component* owner_;
+    std::vector<FieldEntry> fields_;
+    std::vector<ActionEntry> actions_;
+};
+
+template <class T>
+void Fields::Field(std::string_view name, T& member) {
+    FieldEntry e;
+    e.name = std::string(name);
+    e.typeName = ValueTraits<T>::kName;
+    e.get = [&member] { return ValueTraits<T>::To(member); };
+    e.set = [&member, n = e.typeName](const Value& v, std::string& error) {
+        if (ValueTraits<T>::From(v, member)) return true;
+        error = "expected " + n;
+        return false;
+    };
+    fields_.push_back(std::move(e));
+}
+
+template <class T>
+void Fields::Property(std::string_view name, std::function<T()> get, std::function<void(T)> set) {
+    FieldEntry e;
+    e.name = std::string(name);
+    e.typeName = ValueTraits<T>::kName;
+    e.get = [get] { return ValueTraits<T>::To(get()); };
+    e.set = [set, n = e.typeName](const Value& v, std::string& error) {
+        T parsed{};
+        if (!ValueTraits<T>::From(v, parsed)) {
+            error = "expected " + n;
+            return false;
+        }
+        set(parsed);
+        return true;
+    };
+    fields_.push_back(std::move(e));
+}
+
+template <class T>
+void Fields::Field(std::string_view name, std::vector<T>& member) {
+    FieldEntry e;
+    e.name = std::string(name);
+    e.typeName = std::string("list ") + ValueTraits<T>::kName;
+    e.get = [&member] {
+        ValueList out;
+        for (const T& x : member) out.push_back(ValueTraits<T>::To(x));
+        return Value(std::move(out));
+    };
+    e.set = [&member, n = e.typeName](const Value& v, std::string& error) {
+        auto* list = v.As<ValueList>();
+        std::vector<T> parsed(list ? list->size() : 0);
+        bool ok = list != nullptr;
+        for (size_t i = 0; ok && i < parsed.size(); ++i) {
+            T item{};
+            ok = ValueTraits<T>::From((*list)[i], item);
+            parsed[i] = std::move(item);
+        }
+        if (!ok) { error = "expected " + n; return false; }
+        member = std::move(parsed);
+        return true;
+    };
+    fields_.push_back(std::move(e));
+}
+
+template <class T>
+void Fields::Ref(std::string_view name, hl::Ref<T>& member) {
+    FieldEntry e;
+    e.name = std::string(name);
+    e.kind = FieldKind::Reference;
+    e.typeName = std::string("ref ") + TypeNameOf<T>();
+    e.get = [&member] { return RefTraits<T>::To(member); };
+    e.set = [&member, n = e.typeName](const Value& v, std::string& error) {
+        if (RefTraits<T>::From(v, member)) return true;
+        error = "expected " + n;
+        return false;
+    };
+    e.remap = [&member](const RefMapper& m) { RefTraits<T>::Remap(member, m); };
+    fields_.push_back(std::move(e));
+}
+
+template <class T>
+void Fields::Ref(std::string_view name, std::vector<hl::Ref<T>>& member) {
+    FieldEntry e;
+    e.name = std::string(name);
+    e.kind = FieldKind::Reference;
+    e.typeName = std::string("list ref ") + TypeNameOf<T>();
+    e.get = [&member] {
+        ValueList out;
+        for (const auto& r : member) out.push_back(RefTraits<T>::To(r));
+        return Value(std::move(out));
+    };
+    e.set = [&member, n = e.typeName](const Value& v, std::string& error) {
+        auto* list = v.As<ValueList>();
+        std::vector<hl::Ref<T>> parsed(list ? list->size() : 0);
+        bool ok = list != nullptr;
+        for (size_t i = 0; ok && i < parsed.size(); ++i) ok = RefTraits<T>::From((*list)[i], parsed[i]);
+        if (!ok) { error = "expected " + n; return false; }
+        member = std::move(parsed);
+        return true;
+    };
+    e.remap = [&member](const RefMapper& m) {
+        for (auto& r : member) RefTraits<T>::Remap(r, m);
+    };
+    fields_.push_back(std::move(e));
+}
+
+namespace detail {
+template <class A>
+using Bare = std::remove_cvref_t<A>;
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<hl::Ref<T>> : std::true_type { using Target = T; };
+
+template <class A>
+bool ArgFromValue(const Value& v, Bare<A>& out) {
+    using T = Bare<A>;
+    if constexpr (std::is_pointer_v<T>) {
+        using Target = std::remove_pointer_t<T>;
+        hl::Ref<Target> r;
+        if (!RefTraits<Target>::From(v, r)) return false;
+        out = r.get();
+        return true;
+    } else if constexpr (IsRef<T>::value) {
+        return RefTraits<typename IsRef<T>::Target>::From(v, out);
+    } else {
+        return ValueTraits<T>::From(v, out);
+    }
+}
+
+template <class R>
+Value ResultToValue(R&& r) {
+    using T = Bare<R>;
+    if constexpr (std::is_pointer_v<T>) {
+        return RefTraits<std::remove_pointer_t<T>>::To(hl::Ref<std::remove_pointer_t<T>>(r));
+    } else {
+        return ValueTraits<T>::To(r);
+    }
+}
+}  // namespace detail
+
+template <class T>
+std::string Fields::ArgTypeName() {
+    using B = detail::Bare<T>;
+    if constexpr (std::is_pointer_v<B>) return std::string("ref ") + TypeNameOf<std::remove_pointer_t<B>>();
+    else if constexpr (detail::IsRef<B>::value) return std::string("ref ") + TypeNameOf<typename detail::IsRef<B>::Target>();
+    else return ValueTraits<B>::kName;
+}
+
+template <class C, class R, class... A>
+void Fields::Action(std::string_view name, R (C::*method)(A...)) {
+    ActionEntry e;
+    e.name = std::string(name);
+    (e.argTypes.push_back(ArgTypeName<A>()), ...);
+    if constexpr (!std::is_void_v<R>) e.returnType = ArgTypeName<R>();
+    C* self = static_cast<C*>(owner_);
+    e.invoke = [self, method, types = e.argTypes](std::span<const Value> args, Value& result, std::string& error) {
+        if (args.size() != sizeof...(A)) {
+            error = "expects " + std::to_string(sizeof...(A)) + " argument(s), got " + std::to_string(args.size());
+            return false;
+        }
+        std::tuple<detail::Bare<A>...> parsed;
+        bool ok = true;
+        size_t bad = 0;
+        [&]<size_t... I>(std::index_sequence<I...>) {
+            ((ok = ok && (detail::ArgFromValue<A>(args[I], std::get<I>(parsed)) || (bad = I, false))), ...);
+        }(std::index_sequence_for<A...>{});
+        if (!ok) {
+            error = "argument " + std::to_string(bad + 1) + ": expected " + types[bad];
+            return false;
+        }
+        if constexpr (std::is_void_v<R>) {
+            std::apply([&](auto&... a) { (self->*method)(a...); }, parsed);
+            result = Value();
+        } else {
+            result = std::apply([&](auto&... a) { return detail::ResultToValue((self->*method)(a...)); }, parsed);
+        }
+        return true;
+    };
+    actions_.push_back(std::move(e));
+}
+
+}  // namespace hl

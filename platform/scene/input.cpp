@@ -1,0 +1,156 @@
+#include "platform/scene/input.h"
+
+#include <algorithm>
+
+#include "platform/scene/scene.h"
+#include "platform/scene/ui.h"
+#include "platform/scene/world.h"
+
+namespace hl {
+
+std::vector<Input::Event> Input::BeginFrame() {
+    down_ = up_ = false;
+    std::vector<Event> events(queued_.begin(), queued_.end());
+    queued_.clear();
+    return events;
+}
+
+void Input::Apply(const Event& e, bool overInterface) {
+    position_ = e.point;
+    overInterface_ = overInterface;
+    switch (e.phase) {
+        case Phase::Down: down_ = held_ = true; break;
+        case Phase::Move: break;
+        case Phase::Up: up_ = true; held_ = false; break;
+    }
+}
+
+std::vector<SceneObject*> Input::Raycast(const Scene& scene, Vec2 canvasPoint, const std::string& tag) const {
+    std::vector<SceneObject*> hits;
+    Camera* camera = Camera::Main(scene);
+    if (!camera) return hits;
+    const Vec3 world = camera->CanvasToWorld(canvasPoint);
+    std::vector<std::pair<float, SceneObject*>> found;
+    for (Collider* c : scene.ComponentsOfType<Collider>(false)) {
+        if (!c->IsActiveAndEnabled()) continue;
+        if (!tag.empty() && c->Object().tag != tag) continue;
+        const float d = c->HitDistance(world);
+        if (d >= 0) found.push_back({d, &c->Object()});
+    }
+    std::stable_sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [d, o] : found) hits.push_back(o);
+    return hits;
+}
+
+namespace {
+// Drawing order: canvases by sorting order, then depth first; the last hit is on top.
+void CollectHits(const SceneObject& o, Vec2 p, SceneObject*& top) {
+    if (!o.ActiveInHierarchy() || o.DestroyPending()) return;
+    for (const auto& c : o.Components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (g && g->raycastTarget && g->IsActiveAndEnabled() && g->Contains(p)) top = const_cast<SceneObject*>(&o);
+    }
+    for (const auto& child : o.Children()) CollectHits(*child, p, top);
+}
+
+template <class T>
+T* InSelfOrAncestors(SceneObject* o) {
+    for (; o; o = o->Parent())
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+}  // namespace
+
+SceneObject* EventSystem::HitInterface(const Scene& scene, Vec2 p) const {
+    std::vector<Canvas*> canvases = scene.ComponentsOfType<Canvas>(false);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    SceneObject* top = nullptr;
+    for (Canvas* c : canvases)
+        if (c->IsActiveAndEnabled()) CollectHits(c->Object(), p, top);
+    return top;
+}
+
+void EventSystem::Handle(Scene& scene, const Input::Event& e) {
+    SceneObject* hit = HitInterface(scene, e.point);
+    switch (e.phase) {
+        case Input::Phase::Down: {
+            Button* b = hit ? InSelfOrAncestors<Button>(hit) : nullptr;
+            pressed_ = b && b->IsPressable() ? b : nullptr;
+            if (pressed_) pressed_->pressed = true;
+            dragging_ = hit ? InSelfOrAncestors<ScrollView>(hit) : nullptr;
+            last_ = e.point;
+            break;
+        }
+        case Input::Phase::Move:
+            if (ScrollView* s = dragging_.get()) {
+                s->Scroll(e.point - last_);
+                // A drag is not a click.
+                if (Button* b = pressed_.get()) b->pressed = false;
+                pressed_ = nullptr;
+            }
+            last_ = e.point;
+            break;
+        case Input::Phase::Up: {
+            Button* b = pressed_.get();
+            pressed_ = nullptr;
+            dragging_ = nullptr;
+            if (!b) break;
+            b->pressed = false;
+            Button* under = hit ? InSelfOrAncestors<Button>(hit) : nullptr;
+            if (under == b) b->Submit();
+            break;
+        }
+    }
+}
+
+bool EventSystem::Click(Button& button) {
+    if (!button.IsPressable()) return false;
+    return button.Submit();
+}
+
+void Physics2D::Step(Scene& scene) {
+    std::vector<Collider2D*> shapes;
+    for (Collider2D* c : scene.ComponentsOfType<Collider2D>(false))
+        if (c->IsActiveAndEnabled()) shapes.push_back(c);
+
+    // Pairs touching now; `touching_` holds last tick's pairs, by identity.
+    std::set<std::pair<const void*, const void*>> now;
+    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> current, entered;
+    for (size_t i = 0; i < shapes.size(); ++i)
+        for (size_t j = i + 1; j < shapes.size(); ++j)
+            if ((shapes[i]->isTrigger || shapes[j]->isTrigger) && shapes[i]->Overlaps(*shapes[j])) {
+                auto key = std::make_pair(static_cast<const void*>(shapes[i]), static_cast<const void*>(shapes[j]));
+                now.insert(key);
+                current.push_back({shapes[i], shapes[j]});
+                if (!touching_.count(key)) entered.push_back({shapes[i], shapes[j]});
+            }
+
+    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> exited;
+    for (auto& [a, b] : pairs_)
+        if (a && b && !now.count({a.get(), b.get()})) exited.push_back({a, b});
+    touching_ = std::move(now);
+    pairs_ = std::move(current);
+
+    auto tell = [](SceneObject& self, SceneObject& other, bool enter) {
+        // Copy: a report may add or remove components.
+        std::vector<Ref<Component>> receivers;
+        for (const auto& c : self.Components()) receivers.emplace_back(c.get());
+        for (auto& r : receivers) {
+            Component* c = r.get();
+            if (!c || !c->IsActiveAndEnabled()) continue;
+            if (enter) c->OnTriggerEnter2D(other);
+            else c->OnTriggerExit2D(other);
+        }
+    };
+    auto report = [&](auto& list, bool enter) {
+        for (auto& [a, b] : list) {
+            if (a && b) tell(a->Object(), b->Object(), enter);
+            if (a && b) tell(b->Object(), a->Object(), enter);
+        }
+    };
+    report(exited, false);
+    report(entered, true);
+}
+
+}  // namespace hl

@@ -1,0 +1,26 @@
+#include "platform/scene/registry.h"
+
+namespace hl {
+
+ComponentRegistry& ComponentRegistry::Instance() {
+    static ComponentRegistry registry;
+    return registry;
+}
+
+void ComponentRegistry::Add(ComponentType type) {
+    std::string name = type.name;
+    types_[name] = std::move(type);
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) const {
+    auto it = types_.find(name);
+    return it == types_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> ComponentRegistry::Names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, type] : types_) out.push_back(name);
+    return out;
+}
+
+}  // namespace hl

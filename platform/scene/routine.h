@@ -1,0 +1,115 @@
+// Timed routines: C++20 coroutines that read like the behaviour they implement.
+//
+//   Routine GainIncoming::DailyHandOver() {
+//       co_await Wait(0.25f);
+//       canvas->GetComponent<DailyIncoming>()->SetEnabled(true);
+//   }
+//   StartRoutine(DailyHandOver());
+//
+// A routine runs at once up to its first co_await, then on the frame loop's routine step. It belongs
+// to the component that started it and stops for good when that component's object is hidden or
+// destroyed.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/scene/ref.h"
+
+namespace hl {
+
+class Component;
+class RoutineRunner;
+
+class Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    enum class WaitKind { None, Seconds, Until, NextFrame };
+
+    struct promise_type {
+        RoutineRunner* runner = nullptr;
+        WaitKind wait = WaitKind::None;
+        double wakeTime = 0;
+        uint64_t suspendFrame = 0;
+        std::function<bool()> until;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+
+    Routine() = default;
+    Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+    Routine& operator=(Routine&& other) noexcept;
+    Routine(const Routine&) = delete;
+    ~Routine();
+
+    Handle Release() { auto h = handle_; handle_ = nullptr; return h; }
+
+private:
+    explicit Routine(Handle h) : handle_(h) {}
+    Handle handle_ = nullptr;
+};
+
+// co_await Wait(seconds): resumes on the first routine step at which that much game time has passed.
+struct Wait {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+// co_await WaitUntil(pred): resumes on the first routine step, from the next frame on, at which pred holds.
+struct WaitUntil {
+    std::function<bool()> pred;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h);
+    void await_resume() const noexcept {}
+};
+
+// co_await NextFrame(): resumes on the next frame's routine step.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+class RoutineRunner {
+public:
+    ~RoutineRunner();
+
+    // Time and frame as the frame loop advances them.
+    void SetClock(double time, uint64_t frame) { time_ = time; frame_ = frame; }
+    double Time() const { return time_; }
+    uint64_t Frame() const { return frame_; }
+
+    void Start(Component& owner, Routine routine);
+    void StopOwnedBy(const Component& owner);
+    void Step();  // the frame loop's routine step
+    size_t Count() const { return entries_.size(); }
+    void Clear();
+
+private:
+    struct Entry {
+        Routine::Handle handle;
+        Ref<Component> owner;
+        const Component* ownerKey;
+    };
+    bool Ready(const Routine::promise_type& p) const;
+    static void Resume(Routine::Handle h);
+
+    std::vector<Entry> entries_;
+    Routine::Handle current_ = nullptr;
+    const Component* currentOwner_ = nullptr;
+    bool currentStopped_ = false;
+    double time_ = 0;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace hl

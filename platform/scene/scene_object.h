@@ -1,0 +1,145 @@
+// Scene objects: the nodes of the scene tree.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/component.h"
+#include "platform/scene/math.h"
+#include "platform/scene/ref.h"
+
+namespace hl {
+
+class Scene;
+
+struct Transform {
+    Vec3 localPosition;
+    Vec3 localEulerAngles;  // degrees; applied z, then x, then y
+    Vec3 localScale = Vec3::One();
+};
+
+// The extra layout data of an interface element: its size in reference-canvas pixels and the
+// point of it that sits on its position (0.5, 0.5 is the centre). Its anchored position is the
+// x and y of the local position.
+struct RectData {
+    Vec2 size{100, 100};
+    Vec2 pivot{0.5f, 0.5f};
+};
+
+class SceneObject : public Tracked {
+public:
+    explicit SceneObject(std::string name = "Object");
+    ~SceneObject() override;
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    std::string name;
+    std::string layer = "Default";
+    std::string tag = "Untagged";
+    Transform transform;
+    bool hasRect = false;
+    RectData rect;
+
+    // Shown flags: its own, and in the hierarchy (its own and every ancestor's).
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool on);
+
+    SceneObject* Parent() const { return parent_; }
+    size_t ChildCount() const { return children_.size(); }
+    SceneObject* Child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
+    int SiblingIndex() const;
+    // The direct child of that name, or a path of names separated by '/'.
+    SceneObject* Find(std::string_view path) const;
+    SceneObject* Root();
+    std::string Path() const;  // "/Canvas/Panel/Button"
+
+    // Attaches this object under `parent` (null: a root of its scene). `keepWorld` keeps its place
+    // on screen, as attaching a copy under the interface root does.
+    void SetParent(SceneObject* parent, bool keepWorld = true);
+    // Creates a child object that is part of the scene from now on.
+    SceneObject& CreateChild(std::string childName);
+
+    Affine LocalMatrix() const;
+    Affine WorldMatrix() const;
+    Vec3 WorldPosition() const;
+    void SetWorldPosition(Vec3 p);
+    Vec3 LossyScale() const;
+    Vec2 AnchoredPosition() const { return {transform.localPosition.x, transform.localPosition.y}; }
+    void SetAnchoredPosition(Vec2 p) { transform.localPosition.x = p.x; transform.localPosition.y = p.y; }
+
+    // Components.
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeHidden = false) const;
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeHidden = true) const;
+    Component* GetComponentByType(std::string_view typeName) const;
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
+    Component& AddComponent(std::unique_ptr<Component> component);
+
+    Scene* GetScene() const { return scene_; }
+    // Ends this object (and its children) at the end of the frame.
+    void Destroy();
+    bool DestroyPending() const { return destroyPending_; }
+
+private:
+    friend class Scene;
+    friend class Component;
+    friend class SceneBuilder;
+    void AttachTo(SceneObject* parent, Scene* scene);
+    void SetSceneRecursive(Scene* scene);
+    void RefreshActiveInHierarchy();
+    void NotifyActivation(bool nowActive);
+    void MarkDestroyPending();
+
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    SceneObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // becomes true once the object is in a live scene
+    bool destroyPending_ = false;
+};
+
+template <class T>
+T* SceneObject::GetComponent() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeHidden) const {
+    if (!includeHidden && !activeInHierarchy_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (const auto& child : children_)
+        if (T* t = child->GetComponentInChildren<T>(includeHidden)) return t;
+    return nullptr;
+}
+
+template <class T>
+void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeHidden) const {
+    if (!includeHidden && !activeInHierarchy_) return;
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (const auto& child : children_) child->GetComponentsInChildren(out, includeHidden);
+}
+
+template <class T, class... Args>
+T& SceneObject::AddComponent(Args&&... args) {
+    return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return Object().GetComponent<T>();
+}
+
+}  // namespace hl

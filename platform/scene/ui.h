@@ -1,0 +1,104 @@
+// Interface elements as components. Their objects carry a rect (SceneObject::hasRect) whose size is in
+// reference-canvas pixels (1080 x 1920, y up, origin bottom left); the front end draws them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/component.h"
+#include "platform/scene/math.h"
+
+namespace hl {
+
+// The root of an interface: its object spans the whole reference canvas.
+class Canvas : public Component {
+    HL_COMPONENT(Canvas)
+    static constexpr float kWidth = 1080, kHeight = 1920;
+    int sortingOrder = 0;  // canvases with a higher order draw on top
+    void Awake() override;
+    void Describe(Fields& f) override;
+};
+
+// The visible part of an element: the front end draws Images and Texts; the event system hits them.
+class Graphic : public Component {
+public:
+    Color color;
+    bool raycastTarget = true;
+    void Describe(Fields& f) override;
+    // Whether a canvas point (y up) falls inside the element's rect.
+    bool Contains(Vec2 canvasPoint) const;
+};
+
+class Text : public Graphic {
+    HL_COMPONENT(Text)
+    Text() { raycastTarget = false; }
+    std::string text;
+    int fontSize = 40;
+    std::string alignment = "center";  // left, center, right
+    bool bold = false;
+    void Describe(Fields& f) override;
+};
+
+class Image : public Graphic {
+    HL_COMPONENT(Image)
+    std::string sprite;               // a sprite recipe name from content; empty: a plain rectangle
+    float fillAmount = 1;             // 0..1, used when fillMethod is not "none"
+    std::string fillMethod = "none";  // none, horizontal, vertical, radial360
+    bool preserveAspect = false;
+    void SetFill(float amount);
+    void Describe(Fields& f) override;
+};
+
+class Button : public Component {
+    HL_COMPONENT(Button)
+    bool interactable = true;
+    CallList onClick;
+    // What game code sends to press a button: runs the click when the button may be pressed.
+    // Returns false when it is hidden, switched off or not interactable.
+    bool Submit();
+    bool IsPressable() const { return interactable && IsActiveAndEnabled(); }
+    bool pressed = false;  // held down right now (drawn darker)
+    void Describe(Fields& f) override;
+};
+
+class Dropdown : public Component {
+    HL_COMPONENT(Dropdown)
+    std::vector<std::string> options;
+    int value = 0;
+    bool expanded = false;
+    Ref<Text> captionText;
+    bool interactable = true;
+    CallList onValueChanged;
+    // Chooses an option; runs the change calls when the value changed.
+    void SetValue(int index);
+    int GetValue() { return value; }
+    void Toggle() { expanded = !expanded; }
+    void RefreshCaption();
+    void Start() override { RefreshCaption(); }
+    void Describe(Fields& f) override;
+};
+
+class LayoutElement : public Component {
+    HL_COMPONENT(LayoutElement)
+    float preferredWidth = -1, preferredHeight = -1;
+    float flexibleWidth = -1, flexibleHeight = -1;
+    bool ignoreLayout = false;
+    void Describe(Fields& f) override;
+};
+
+// A clipped window onto a larger content object that the player drags.
+class ScrollView : public Component {
+    HL_COMPONENT(ScrollView)
+    Ref<SceneObject> content;
+    bool horizontal = false, vertical = true;
+    // Moves the content by a drag of `delta` canvas pixels, kept inside the content's extent.
+    void Scroll(Vec2 delta);
+    Vec2 ScrollOffset() const;
+    void Describe(Fields& f) override;
+};
+
+class AnimationSystem;
+// Lets animation clips fade ("alpha") and colour ("tint") the Images and Texts of an object.
+void RegisterInterfaceProperties(AnimationSystem& system);
+
+}  // namespace hl

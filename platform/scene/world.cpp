@@ -1,0 +1,140 @@
+#include "platform/scene/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/engine.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/ui.h"
+
+namespace hl {
+
+HL_REGISTER_COMPONENT(Camera);
+HL_REGISTER_COMPONENT(SpriteRenderer);
+HL_REGISTER_COMPONENT(ParticleEffect);
+HL_REGISTER_COMPONENT(AudioSource);
+HL_REGISTER_COMPONENT(Collider);
+HL_REGISTER_COMPONENT(Collider2D);
+
+Camera* Camera::Main(const Scene& scene) { return scene.FirstOfType<Camera>(false); }
+
+Vec3 Camera::CanvasToWorld(Vec2 p) const {
+    const float unitsPerPixel = 2 * orthographicSize / Canvas::kHeight;
+    const Vec3 c = Object().WorldPosition();
+    return {c.x + (p.x - Canvas::kWidth / 2) * unitsPerPixel, c.y + (p.y - Canvas::kHeight / 2) * unitsPerPixel, 0};
+}
+
+Vec2 Camera::WorldToCanvas(Vec3 w) const {
+    const float pixelsPerUnit = Canvas::kHeight / (2 * orthographicSize);
+    const Vec3 c = Object().WorldPosition();
+    return {Canvas::kWidth / 2 + (w.x - c.x) * pixelsPerUnit, Canvas::kHeight / 2 + (w.y - c.y) * pixelsPerUnit};
+}
+
+void Camera::Describe(Fields& f) {
+    Component::Describe(f);
+    f.Field("orthographicSize", orthographicSize);
+    f.Field("background", background);
+}
+
+void SpriteRenderer::Describe(Fields& f) {
+    Component::Describe(f);
+    f.Field("sprite", sprite);
+    f.Field("color", color);
+    f.Field("size", size);
+    f.Field("sortingOrder", sortingOrder);
+    f.Field("mainTexture", material.mainTexture);
+    f.Field("secondTexture", material.secondTexture);
+    f.Computed("materialFloats", "list", [this] {
+        ValueList out;
+        for (const auto& [k, v] : material.floats) out.push_back(ValueList{Value(k), Value(v)});
+        return Value(std::move(out));
+    });
+    f.Action("SetMaterialFloat", &SpriteRenderer::SetMaterialFloat);
+    f.Action("GetMaterialFloat", &SpriteRenderer::GetMaterialFloat);
+    f.Action("SetMainTexture", &SpriteRenderer::SetMainTexture);
+}
+
+void ParticleEffect::Update(float dt) {
+    if (!playing || paused) return;
+    elapsed += dt;
+    if (elapsed >= duration) {
+        if (looping) elapsed = std::fmod(elapsed, duration);
+        else Stop();
+    }
+}
+
+void ParticleEffect::Describe(Fields& f) {
+    Component::Describe(f);
+    f.Field("sprite", sprite);
+    f.Field("count", count);
+    f.Field("duration", duration);
+    f.Field("playOnAwake", playOnAwake);
+    f.Field("looping", looping);
+    f.Field("playing", playing);
+    f.Field("paused", paused);
+    f.Field("elapsed", elapsed);
+    f.Action("Play", &ParticleEffect::Play);
+    f.Action("Pause", &ParticleEffect::Pause);
+    f.Action("Stop", &ParticleEffect::Stop);
+    f.Action("IsPlaying", &ParticleEffect::IsPlaying);
+}
+
+void AudioSource::Play() {
+    if (!mute && !clip.empty()) Eng().Audio().PlayEffect(clip);
+}
+
+void AudioSource::PlayOneShot(std::string effect) {
+    if (!mute) Eng().Audio().PlayEffect(effect);
+}
+
+void AudioSource::Describe(Fields& f) {
+    Component::Describe(f);
+    f.Field("clip", clip);
+    f.Field("mute", mute);
+    f.Field("playOnAwake", playOnAwake);
+    f.Action("Play", &AudioSource::Play);
+    f.Action("PlayOneShot", &AudioSource::PlayOneShot);
+}
+
+float Collider::HitDistance(Vec3 p) const {
+    // The view looks along +z; the box is tested in the object's own frame.
+    const Affine inv = Object().WorldMatrix().Inverse();
+    const Vec3 local = inv.Apply(p) - center;
+    if (std::fabs(local.x) > size.x / 2 || std::fabs(local.y) > size.y / 2) return -1;
+    return Object().WorldPosition().z - size.z / 2 + 1000.0f;  // nearer objects have a smaller z
+}
+
+void Collider::Describe(Fields& f) {
+    Component::Describe(f);
+    f.Field("size", size);
+    f.Field("center", center);
+}
+
+bool Collider2D::Overlaps(const Collider2D& other) const {
+    const Vec3 a3 = Object().WorldPosition(), b3 = other.Object().WorldPosition();
+    const Vec3 sa = Object().LossyScale(), sb = other.Object().LossyScale();
+    const Vec2 a{a3.x + offset.x * sa.x, a3.y + offset.y * sa.y};
+    const Vec2 b{b3.x + other.offset.x * sb.x, b3.y + other.offset.y * sb.y};
+    auto halfExtent = [](const Collider2D& c, Vec3 s) {
+        return c.radius > 0 ? Vec2{c.radius * std::fabs(s.x), c.radius * std::fabs(s.y)}
+                            : Vec2{c.size.x * std::fabs(s.x) / 2, c.size.y * std::fabs(s.y) / 2};
+    };
+    const Vec2 ha = halfExtent(*this, sa), hb = halfExtent(other, sb);
+    if (radius > 0 && other.radius > 0) {
+        const float dx = a.x - b.x, dy = a.y - b.y, r = ha.x + hb.x;
+        return dx * dx + dy * dy <= r * r;
+    }
+    // Boxes, and circles treated by their bounding boxes against boxes.
+    return std::fabs(a.x - b.x) <= ha.x + hb.x && std::fabs(a.y - b.y) <= ha.y + hb.y;
+}
+
+void Collider2D::Describe(Fields& f) {
+    Component::Describe(f);
+    f.Field("radius", radius);
+    f.Field("size", size);
+    f.Field("offset", offset);
+    f.Field("isTrigger", isTrigger);
+}
+
+}  // namespace hl

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test (the front-end test in a virtual display).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/build.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+export SDL_AUDIODRIVER=dummy
+# One virtual display for the whole run; the front-end tests find it through DISPLAY.
+exec xvfb-run -a -s "-screen 0 1080x1920x24" \
+  ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
