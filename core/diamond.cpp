@@ -1,0 +1,46 @@
+#include "core/diamond.h"
+
+#include <string>
+
+#include "platform/scene/engine.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene_object.h"
+
+namespace hl {
+
+HL_REGISTER_COMPONENT(Diamond);
+
+void Diamond::Awake() {
+    if (Instance && Instance.get() != this) {
+        Object().Destroy();
+        return;
+    }
+    Instance = this;
+}
+
+void Diamond::Start() {
+    diamondsKey_ = Eng().Store().Resolve("Diamonds");
+    numberOfDiamond = Eng().Store().GetInt(diamondsKey_, 0);
+}
+
+void Diamond::Update(float) {
+    Eng().Store().SetInt(diamondsKey_, numberOfDiamond);
+    if (diamondText) diamondText->text = std::to_string(numberOfDiamond);
+}
+
+// 32-bit arithmetic that wraps around instead of overflowing, as the balance always has.
+static int32_t Wrapped(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
+
+void Diamond::AddDiamond(int32_t d) { numberOfDiamond = Wrapped(int64_t{numberOfDiamond} + d); }
+
+void Diamond::SubstractionDiamond(int32_t d) { numberOfDiamond = Wrapped(int64_t{numberOfDiamond} - d); }
+
+void Diamond::Describe(Fields& f) {
+    Component::Describe(f);
+    f.Field("numberOfDiamond", numberOfDiamond);
+    f.Ref("diamondText", diamondText);
+    f.Action("AddDiamond", &Diamond::AddDiamond);
+    f.Action("SubstractionDiamond", &Diamond::SubstractionDiamond);
+}
+
+}  // namespace hl

@@ -1,0 +1,179 @@
+#include "core/gain_incoming.h"
+
+#include "core/diamond.h"
+#include "core/game_manager.h"
+#include "core/money.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene_object.h"
+#include "platform/store/date_stamp.h"
+
+// TEMPORARY until the animal parts land: without their header nothing earns.
+#if __has_include("evolution/product_class.h")
+#include "evolution/product_class.h"
+#define HL_HAVE_PRODUCTS 1
+#endif
+
+namespace hl {
+
+HL_REGISTER_COMPONENT(GainIncoming);
+HL_REGISTER_COMPONENT(CloseOfflineGainPanel);
+
+void GainIncoming::Awake() {
+    if (!instance) instance = this;
+}
+
+void GainIncoming::Start() {
+    PrefStore& store = Eng().Store();
+    percentKey_ = store.Resolve("GainPercent");
+    timeKey_ = store.Resolve("GainTime");
+    multiplierKey_ = store.Resolve("AnimalCompletedMultipilier");
+    // The offline routine measures the time away at once; its payout waits a second, by when the
+    // percentage and cap below are loaded.
+    if (store.GetInt("Scene", 0) == 0) StartRoutine(GetOfflineGain());
+    gainPercent = store.GetFloat(percentKey_, 10.0f);
+    offlineTime = store.GetInt(timeKey_, 3600);
+    multipilier = 1;
+}
+
+void GainIncoming::Update(float dt) {
+    PrefStore& store = Eng().Store();
+    store.SetFloat(percentKey_, gainPercent);
+    store.SetInt(timeKey_, offlineTime);
+    gainTime += dt;
+    // One credit per frame at most: after a long frame the credits trail and catch up.
+    if (gainTime > nextActionTime) {
+        if (Money::Instance) Money::Instance->money += multipilier * gains;
+        nextActionTime += 1;
+    }
+    CalculateGainsPerSecond();
+}
+
+void GainIncoming::CalculateGainsPerSecond() {
+    PrefStore& store = Eng().Store();
+    if (layerKeys_.size() < productList.size()) layerKeys_.resize(productList.size());
+    const float completed = store.GetFloat(multiplierKey_, 1.0f);
+    float sum = 0;
+#ifdef HL_HAVE_PRODUCTS
+    for (size_t i = 0; i < productList.size(); ++i) {
+        ProductClass* p = productList[i].get();
+        if (!p) continue;
+        // Each part's layer names its revenue multiplier; the key is resolved once per layer name.
+        LayerKey& lk = layerKeys_[i];
+        const std::string& layer = p->Object().layer;
+        if (!lk.key || lk.layer != layer) {
+            lk.layer = layer;
+            lk.key = store.Resolve(layer);
+        }
+        sum += completed * (store.GetFloat(lk.key, 1.0f) * p->GetRevenue());
+    }
+#else
+    (void)completed;
+#endif
+    gains = sum;
+}
+
+void GainIncoming::SaveLastTime() { Eng().Store().SetString("LastTime", LocalStampNow(Eng().GetClock())); }
+
+void GainIncoming::OnApplicationPause(bool) {
+    // Runs on pause and on resume alike: the next fresh start measures the time away from here.
+    SaveLastTime();
+    if (gains != 0) Eng().Store().SetFloat("Gains", gains);
+    Eng().Store().Save();
+}
+
+Routine GainIncoming::GetOfflineGain() {
+    PrefStore& store = Eng().Store();
+    if (store.GetFloat("Gains", 0.0f) == 0) co_return;
+    const int32_t elapsed = ElapsedSeconds(store.GetString("LastTime", kNoStamp), StampClock::Local, Eng().GetClock());
+    co_await Wait(1.0f);
+    const float rate = store.GetFloat("Gains", 0.0f) * gainPercent / 100.0f;
+    if (maxOfflineTimeText) maxOfflineTimeText->text = TimeOfDayText(offlineTime);
+    if (maxOfflineHeartsText) maxOfflineHeartsText->text = GeneralText(gainPercent) + "%";
+    if (offlineAwayText) offlineAwayText->text = TimeOfDayText(elapsed);
+    const int32_t paid = elapsed > offlineTime ? offlineTime : elapsed;
+    const float amount = rate * static_cast<float>(paid);
+    if (amount < 0) co_return;  // the device clock went back before the last pause
+    if (gainedMoneyPanel) gainedMoneyPanel->SetActive(true);
+    StartRoutine(ShowNoThanksLater());
+    if (gainedMoneyText) gainedMoneyText->text = ShortenedText(amount);
+    if (x3DnaText) x3DnaText->text = ShortenedText(amount * 3.0f);
+    if (x5DnaText) x5DnaText->text = ShortenedText(amount * 5.0f);
+    offlineGain = amount;
+}
+
+Routine GainIncoming::ShowNoThanksLater() {
+    co_await Wait(2.0f);
+    if (noThanksButton) noThanksButton->SetActive(true);
+}
+
+void GainIncoming::Claim() {
+    Eng().GetHaptics().LightPulse();
+    if (Money::Instance) Money::Instance->money += offlineGain;
+    CloseAfterClaim();
+}
+
+void GainIncoming::Claimx5() {
+    if (Money::Instance) Money::Instance->money += offlineGain * 5.0f;
+    CloseAfterClaim();
+}
+
+void GainIncoming::Claimx3WithDiamond() {
+    if (!Diamond::Instance || Diamond::Instance->numberOfDiamond < 10) return;
+    Eng().GetHaptics().LightPulse();
+    Diamond::Instance->SubstractionDiamond(10);
+    if (Money::Instance) Money::Instance->money += offlineGain * 3.0f;
+    CloseAfterClaim();
+}
+
+void GainIncoming::CloseAfterClaim() {
+    if (gainedMoneyPanel) gainedMoneyPanel->SetActive(false);
+    if (GameManager::instance) GameManager::instance->ShowUIBonusDNA();
+    StartRoutine(DailyHandOver());
+}
+
+Routine GainIncoming::DailyHandOver() {
+    co_await Wait(0.25f);
+    // The daily rewards run their check when this first enables them.
+    if (canvas)
+        if (Component* daily = canvas->GetComponentByType("DailyIncoming")) daily->SetEnabled(true);
+}
+
+void GainIncoming::Describe(Fields& f) {
+    Component::Describe(f);
+    f.Field("gains", gains);
+    f.Field("multipilier", multipilier);
+#ifdef HL_HAVE_PRODUCTS
+    f.Ref("productList", productList);
+#endif
+    f.Field("gainTime", gainTime);
+    f.Field("nextActionTime", nextActionTime);
+    f.Field("gainPercent", gainPercent);
+    f.Field("offlineTime", offlineTime);
+    f.Field("offlineGain", offlineGain);
+    f.Ref("gainedMoneyPanel", gainedMoneyPanel);
+    f.Ref("gainedMoneyText", gainedMoneyText);
+    f.Ref("x3DnaText", x3DnaText);
+    f.Ref("x5DnaText", x5DnaText);
+    f.Ref("maxOfflineTimeText", maxOfflineTimeText);
+    f.Ref("maxOfflineHeartsText", maxOfflineHeartsText);
+    f.Ref("offlineAwayText", offlineAwayText);
+    f.Ref("noThanksButton", noThanksButton);
+    f.Ref("canvas", canvas);
+    f.Action("CalculateGainsPerSecond", &GainIncoming::CalculateGainsPerSecond);
+    f.Action("SaveLastTime", &GainIncoming::SaveLastTime);
+    f.Action("Claim", &GainIncoming::Claim);
+    f.Action("Claimx3WithDiamond", &GainIncoming::Claimx3WithDiamond);
+    f.Action("Claimx5", &GainIncoming::Claimx5);
+}
+
+void CloseOfflineGainPanel::ClosePanela(Ref<SceneObject> pnl) {
+    if (pnl) pnl->SetActive(false);
+}
+
+void CloseOfflineGainPanel::Describe(Fields& f) {
+    Component::Describe(f);
+    f.Action("ClosePanela", &CloseOfflineGainPanel::ClosePanela);
+}
+
+}  // namespace hl

@@ -1,0 +1,79 @@
+// The idle income: every owned animal part earns DNA per second, credited once per second of play,
+// and the offline earnings paid at a fresh start for the time the app was closed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/scene/component.h"
+#include "platform/scene/routine.h"
+#include "platform/scene/ui.h"
+#include "platform/store/pref_store.h"
+
+namespace hl {
+
+class ProductClass;  // evolution/product_class.h: one animal part
+
+class GainIncoming : public Component {
+    HL_COMPONENT(GainIncoming)
+
+    static inline Ref<GainIncoming> instance;
+
+    float gains = 0;        // income per second of all parts, without the triple-income factor
+    float multipilier = 1;  // 3 while the triple-income boost runs
+    // Every animal part of the scene; each part panel appends its own when it wakes.
+    std::vector<Ref<ProductClass>> productList;
+    float gainTime = 0;
+    float nextActionTime = 0;
+    float gainPercent = 10;
+    int32_t offlineTime = 3600;
+    float offlineGain = 0;
+
+    Ref<SceneObject> gainedMoneyPanel;
+    Ref<Text> gainedMoneyText;
+    Ref<Text> x3DnaText;
+    Ref<Text> x5DnaText;
+    Ref<Text> maxOfflineTimeText;
+    Ref<Text> maxOfflineHeartsText;
+    Ref<Text> offlineAwayText;
+    Ref<SceneObject> noThanksButton;
+    Ref<SceneObject> canvas;  // carries the daily rewards' DailyIncoming
+
+    void Awake() override;
+    void Start() override;
+    void Update(float dt) override;
+    void OnApplicationPause(bool paused) override;
+
+    void CalculateGainsPerSecond();
+    void SaveLastTime();
+
+    // The three claims of the offline earnings panel.
+    void Claim();
+    void Claimx3WithDiamond();
+    void Claimx5();
+
+    void Describe(Fields& f) override;
+
+private:
+    Routine GetOfflineGain();
+    Routine ShowNoThanksLater();
+    Routine DailyHandOver();
+    void CloseAfterClaim();
+
+    struct LayerKey {
+        std::string layer;
+        PrefStore::Key key;
+    };
+    std::vector<LayerKey> layerKeys_;  // one per entry of productList, resolved on first use
+    PrefStore::Key percentKey_, timeKey_, multiplierKey_;
+};
+
+// Hides the offline earnings panel without paying (its decline button).
+class CloseOfflineGainPanel : public Component {
+    HL_COMPONENT(CloseOfflineGainPanel)
+    void ClosePanela(Ref<SceneObject> pnl);
+    void Describe(Fields& f) override;
+};
+
+}  // namespace hl

@@ -1,0 +1,318 @@
+#include "core/game_manager.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/scene/engine.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/tween.h"
+#include "platform/scene/ui.h"
+#include "platform/store/date_stamp.h"
+#include "platform/store/pref_store.h"
+#include "core/scene_lookup.h"
+#include "services/ad_button.h"
+
+namespace hl {
+
+HL_REGISTER_COMPONENT(GameManager);
+
+// ---------------------------------------------------------------------------------------------
+// Number texts
+
+std::string FixedTwo(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0) value = 0;  // no "-0.00" for a negative zero
+    // The only binary values exactly halfway between two hundredths are odd multiples of 1/8
+    // (x.125, x.375, ...). Nudging those one step away from zero makes the correctly rounded
+    // two-decimal form round them away from zero; every other value rounds to its nearest.
+    const double eighths = value * 8;
+    if (std::trunc(eighths) == eighths && std::fmod(eighths, 2.0) != 0)
+        value = std::nextafter(value, value > 0 ? HUGE_VAL : -HUGE_VAL);
+    std::array<char, 400> buf;
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, 2);
+    if (ec != std::errc()) return "NaN";
+    return std::string(buf.data(), end);
+}
+
+namespace {
+
+struct Band {
+    double from;
+    const char* suffix;
+};
+
+// From 10^12 on, the bounds are the 32-bit floats nearest to the powers of ten, so that a float
+// balance of 10^12 lands on the "T" bound exactly.
+const std::array<Band, 9> kBands = {{
+    {1000.0, "K"},
+    {1000000.0, "M"},
+    {1000000000.0, "B"},
+    {static_cast<double>(1e12f), "T"},
+    {static_cast<double>(1e15f), "aa"},
+    {static_cast<double>(1e18f), "ab"},
+    {static_cast<double>(1e21f), "ac"},
+    {static_cast<double>(1e24f), "ad"},
+    {static_cast<double>(1e27f), "ae"},
+}};
+
+}  // namespace
+
+std::string ShortenedText(double numb) {
+    if (numb < 1000) return FixedTwo(numb);
+    // Infinity and not-a-number fall through every band to the last one.
+    size_t band = kBands.size() - 1;
+    for (size_t i = 0; i + 1 < kBands.size(); ++i) {
+        if (numb >= kBands[i].from && numb < kBands[i + 1].from) {
+            band = i;
+            break;
+        }
+    }
+    return FixedTwo(numb / kBands[band].from) + kBands[band].suffix;
+}
+
+std::string TimeOfDayText(int64_t seconds) {
+    const int64_t s = std::llabs(seconds) % 86400;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60),
+                  static_cast<int>(s % 60));
+    return buf;
+}
+
+std::string GeneralText(float value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
+    return buf;
+}
+
+std::string GameManager::GetShortenedText(double numb) { return ShortenedText(numb); }
+
+// ---------------------------------------------------------------------------------------------
+// Life cycle
+
+void GameManager::Awake() {
+    if (!instance) instance = this;
+}
+
+void GameManager::Start() {
+    StartRoutine(SetFalseCanvas());
+    StartRoutine(InAppRatingRoutine());
+    StartRoutine(SetActiveAnimals());
+    if (Eng().Store().GetInt("Scene", 0) == 1) SetActiveBoosts();
+}
+
+void GameManager::OnDestroy() { SaveBoosts(); }
+
+void GameManager::OnApplicationPause(bool) {
+    // Pausing and resuming do the same: the next start of the laboratory is a fresh one.
+    PrefStore& store = Eng().Store();
+    SaveBoosts();
+    store.SetInt("Scene", 0);
+    store.SetInt("WholeSalePurchase", 1);
+    if (store.GetString("DailyIncomingTime", kNoStamp) != kNoStamp)
+        store.SetString("DailyIncomingTime", LocalStampNow(Eng().GetClock()));
+    store.Save();
+}
+
+Routine GameManager::SetFalseCanvas() {
+    co_await Wait(0.00000005f);
+    if (characterPanel) {
+        for (const auto& child : characterPanel->Children()) child->SetActive(false);
+        if (SceneObject* first = characterPanel->Child(0)) first->SetActive(true);
+    }
+    if (wholeSaleButton) wholeSaleButton->SetActive(true);
+}
+
+Routine GameManager::SetActiveAnimals() {
+    co_await Wait(0.00001f);
+    // The character switch belongs to the animal slots; it is found by its registered name.
+    if (Component* animalSwitch = Object().GetComponentByType("AnimalSwitch")) animalSwitch->SetEnabled(true);
+}
+
+void GameManager::InAppRating() { StartRoutine(InAppRatingRoutine()); }
+
+Routine GameManager::InAppRatingRoutine() {
+    co_await Wait(20.0f);
+    if (!Eng().Store().HasKey("InAppRating")) Eng().Store().SetInt("InAppRating", 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Boosts across scene switches
+
+namespace {
+
+float SavedTime(const TimedBoost& boost) { return boost.Multipletime > 0 ? boost.Multipletime : 0.0f; }
+
+}  // namespace
+
+void GameManager::SaveBoosts() {
+    SaveProfBoost();
+    SaveMultipilierX3();
+    SaveTapx3();
+    SaveAutoTap();
+    SaveProfDiscount();
+    SaveProfGift();
+}
+
+// A boost that is not in the scene has nothing to save: its key keeps what it held.
+void GameManager::SaveProfBoost() {
+    if (!proffesorBoosts) return;
+    Eng().Store().SetFloat("ProffesorBoostTime", proffesorBoosts->counter > 0 ? proffesorBoosts->counter : 0.0f);
+    Eng().Store().SetInt("ProffesorTurn", proffesorBoosts->turn);
+}
+
+void GameManager::SaveMultipilierX3() {
+    if (multipilierX3) Eng().Store().SetFloat("ProffesorMultipilierx3Time", SavedTime(*multipilierX3));
+}
+
+void GameManager::SaveTapx3() {
+    if (tapx3) Eng().Store().SetFloat("Tapx3MultTime", SavedTime(*tapx3));
+}
+
+void GameManager::SaveAutoTap() {
+    if (autoTap) Eng().Store().SetFloat("AutoTapTime", SavedTime(*autoTap));
+}
+
+void GameManager::SaveProfDiscount() {
+    if (proffessorTube) Eng().Store().SetFloat("ProffesorTubeTime", SavedTime(*proffessorTube));
+}
+
+void GameManager::SaveProfGift() {
+    if (proffesorGift) Eng().Store().SetFloat("ProffesorGiftTime", SavedTime(*proffesorGift));
+}
+
+void GameManager::SetActiveBoosts() {
+    // The order matters: the discount resets the professor countdown to 140 s, and the gift adds
+    // its seconds to the triple income, triple tap and automatic tap restored before it.
+    PrefStore& store = Eng().Store();
+    if (proffesorBoosts) {
+        const float counter = store.GetFloat("ProffesorBoostTime", 0.0f);
+        proffesorBoosts->counter = counter > 0 ? counter : 200.0f;
+        proffesorBoosts->turn = store.GetInt("ProffesorTurn", 0);
+    }
+    const std::array<std::pair<const char*, TimedBoost*>, 5> rows = {{
+        {"ProffesorMultipilierx3Time", multipilierX3.get()},
+        {"Tapx3MultTime", tapx3.get()},
+        {"AutoTapTime", autoTap.get()},
+        {"ProffesorTubeTime", proffessorTube.get()},
+        {"ProffesorGiftTime", proffesorGift.get()},
+    }};
+    for (const auto& [key, boost] : rows) {
+        const float t = store.GetFloat(key, 0.0f);
+        if (!boost || !(t > 0)) continue;
+        if (boost->ShowObjectOnRestore()) boost->Object().SetActive(true);
+        boost->StartForSeconds(t);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fly-outs and icons
+
+void GameManager::ShowUIBonusDNA() { FlyOut(rewardObjDna, rewardTargetDna); }
+
+void GameManager::ShowUIBonusDiamond() { FlyOut(rewardObjDiamond, rewardTargetDiamond); }
+
+void GameManager::FlyOut(const Ref<SceneObject>& icon, const Ref<SceneObject>& target) {
+    Random& rng = Eng().Rng();
+    // A fresh draw of 5..7 before every pass: 5 icons with 1/3, 6 with 4/9, 7 with 2/9.
+    for (int i = 0; i < rng.Range(5, 8); ++i) {
+        if (!fromImage || !icon || !target) continue;
+        SceneObject& copy = GetScene().Instantiate(*icon, canvas.get());
+        const Vec3 around = fromImage->WorldPosition();
+        const float x = rng.Range(around.x - 400.0f, around.x + 400.0f);
+        const float y = rng.Range(around.y - 400.0f, around.y + 400.0f);
+        copy.SetWorldPosition({x, y, 0});
+        copy.SetActive(true);
+        Ref<SceneObject> flying(&copy);
+        Eng().Tweens()
+            .Move(copy, target->WorldPosition(), 0.51f)
+            .SetDelay(static_cast<float>(i) * 0.1f)
+            .OnComplete([flying] {
+                if (flying) flying->Destroy();
+            });
+    }
+}
+
+void GameManager::CreateLikeIcon(Ref<SceneObject> tr) { StartRoutine(LikeIconRoutine(tr)); }
+
+Routine GameManager::LikeIconRoutine(Ref<SceneObject> tr) {
+    if (!likeIcon || !tr) co_return;
+    SceneObject* canvasRoot = GetScene().FindAnywhere("Canvas", true);
+    SceneObject& copy = GetScene().Instantiate(*likeIcon, canvasRoot);
+    copy.transform.localEulerAngles = {};
+    copy.SetWorldPosition(tr->WorldPosition());
+    copy.SetActive(true);
+    Ref<SceneObject> icon(&copy);
+    co_await Wait(0.6f);
+    if (icon) icon->Destroy();
+}
+
+void GameManager::TapLike(Ref<SceneObject> tr) { StartRoutine(TapLikeRoutine(tr)); }
+
+// The DNA one tap earns: `purchase` of the live tap button, read through its field table so that
+// the economy does not depend on the tap subsystem's headers.
+double GameManager::TapPurchase() const {
+    Component* tap = FindShownComponent(GetScene(), "TapButton");
+    return tap ? NumberField(*tap, "purchase", 0) : 0;
+}
+
+Routine GameManager::TapLikeRoutine(Ref<SceneObject> tr) {
+    if (!tapLikeIcon || !tr || tapLikeIcon->ChildCount() == 0) co_return;
+    const int pick = Eng().Rng().Range(0, static_cast<int32_t>(tapLikeIcon->ChildCount()));
+    SceneObject* iconPanel = GetScene().FindAnywhere("IconPanel", true);
+    SceneObject& copy = GetScene().Instantiate(*tapLikeIcon->Child(static_cast<size_t>(pick)), iconPanel);
+    copy.transform.localEulerAngles = {};
+    copy.SetWorldPosition(tr->WorldPosition());
+    copy.transform.localScale = Vec3::One();
+    if (SceneObject* label = copy.Child(0))
+        if (Text* text = label->GetComponent<Text>()) text->text = ShortenedText(TapPurchase());
+    copy.SetActive(true);
+    Ref<SceneObject> icon(&copy);
+    co_await Wait(1.0f);
+    if (icon) icon->Destroy();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void GameManager::Describe(Fields& f) {
+    Component::Describe(f);
+    f.Ref("characterPanel", characterPanel);
+    f.Ref("likeIcon", likeIcon);
+    f.Ref("tapLikeIcon", tapLikeIcon);
+    f.Ref("wholeSaleButton", wholeSaleButton);
+    f.Ref("button", button);
+    f.Ref("fromImage", fromImage);
+    f.Ref("rewardObjDna", rewardObjDna);
+    f.Ref("rewardTargetDna", rewardTargetDna);
+    f.Ref("rewardObjDiamond", rewardObjDiamond);
+    f.Ref("rewardTargetDiamond", rewardTargetDiamond);
+    f.Ref("canvas", canvas);
+    f.Ref("proffesorBoosts", proffesorBoosts);
+    f.Ref("proffessorTube", proffessorTube);
+    f.Ref("proffesorGift", proffesorGift);
+    f.Ref("multipilierX3", multipilierX3);
+    f.Ref("tapx3", tapx3);
+    f.Ref("autoTap", autoTap);
+    f.Action("SaveBoosts", &GameManager::SaveBoosts);
+    f.Action("SaveProfBoost", &GameManager::SaveProfBoost);
+    f.Action("SaveMultipilierX3", &GameManager::SaveMultipilierX3);
+    f.Action("SaveTapx3", &GameManager::SaveTapx3);
+    f.Action("SaveAutoTap", &GameManager::SaveAutoTap);
+    f.Action("SaveProfDiscount", &GameManager::SaveProfDiscount);
+    f.Action("SaveProfGift", &GameManager::SaveProfGift);
+    f.Action("SetActiveBoosts", &GameManager::SetActiveBoosts);
+    f.Action("ShowUIBonusDNA", &GameManager::ShowUIBonusDNA);
+    f.Action("ShowUIBonusDiamond", &GameManager::ShowUIBonusDiamond);
+    f.Action("CreateLikeIcon", &GameManager::CreateLikeIcon);
+    f.Action("TapLike", &GameManager::TapLike);
+    f.Action("InAppRating", &GameManager::InAppRating);
+    f.Action("GetShortenedText", &GameManager::GetShortenedText);
+}
+
+}  // namespace hl

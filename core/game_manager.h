@@ -1,0 +1,84 @@
+// The central component of the laboratory: it carries the running boosts across scene switches,
+// handles pause and resume, tidies the interface at start, plays the reward fly-outs and like icons,
+// holds the bonus-claim button being paid and offers the short number format.
+#pragma once
+
+#include <string>
+
+#include "core/timed_boost.h"
+#include "platform/scene/component.h"
+#include "platform/scene/routine.h"
+
+namespace hl {
+
+class AdButton;
+
+// The short number format of every DNA amount on screen: two decimals (halves away from zero) and
+// the suffixes K, M, B, T, aa .. ae.
+std::string ShortenedText(double numb);
+// A value with exactly two decimals, halves away from zero, a point as separator ("F2").
+std::string FixedTwo(double value);
+// Seconds as the time of day "hh:mm:ss"; whole days are dropped.
+std::string TimeOfDayText(int64_t seconds);
+// A float in its shortest general form with up to 7 significant digits ("10", "50.72366").
+std::string GeneralText(float value);
+
+class GameManager : public Component {
+    HL_COMPONENT(GameManager)
+
+    static inline Ref<GameManager> instance;
+
+    Ref<SceneObject> characterPanel;
+    Ref<SceneObject> likeIcon;
+    Ref<SceneObject> tapLikeIcon;
+    Ref<SceneObject> wholeSaleButton;
+    Ref<AdButton> button;  // the bonus-claim button pressed last
+    Ref<SceneObject> fromImage;
+    Ref<SceneObject> rewardObjDna, rewardTargetDna;
+    Ref<SceneObject> rewardObjDiamond, rewardTargetDiamond;
+    Ref<SceneObject> canvas;
+
+    Ref<BoostCycle> proffesorBoosts;
+    Ref<TimedBoost> proffessorTube;
+    Ref<TimedBoost> proffesorGift;
+    Ref<TimedBoost> multipilierX3;
+    Ref<TimedBoost> tapx3;
+    Ref<TimedBoost> autoTap;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+    void SaveBoosts();
+    void SaveProfBoost();
+    void SaveMultipilierX3();
+    void SaveTapx3();
+    void SaveAutoTap();
+    void SaveProfDiscount();
+    void SaveProfGift();
+    void SetActiveBoosts();
+
+    // Reward fly-outs: a burst of icons flying to the balance. Visual only.
+    void ShowUIBonusDNA();
+    void ShowUIBonusDiamond();
+    // The like icon over a bought part, and the tap icon with the DNA of one tap.
+    void CreateLikeIcon(Ref<SceneObject> tr);
+    void TapLike(Ref<SceneObject> tr);
+    void InAppRating();
+
+    std::string GetShortenedText(double numb);
+
+    void Describe(Fields& f) override;
+
+private:
+    double TapPurchase() const;
+    void FlyOut(const Ref<SceneObject>& icon, const Ref<SceneObject>& target);
+    Routine SetFalseCanvas();
+    Routine SetActiveAnimals();
+    Routine InAppRatingRoutine();
+    Routine LikeIconRoutine(Ref<SceneObject> tr);
+    Routine TapLikeRoutine(Ref<SceneObject> tr);
+};
+
+}  // namespace hl

@@ -1,0 +1,58 @@
+// The player's level and experience bar, the two level-up panels and the level-up button's gain panel.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/scene/component.h"
+#include "platform/scene/ui.h"
+
+namespace hl {
+
+class LevelScript : public Component {
+    HL_COMPONENT(LevelScript)
+
+    static inline Ref<LevelScript> Instance;
+
+    int32_t level = 1;
+    int32_t xpOfLevel = 0;
+    int32_t needToFinishLevel = 350;
+
+    Ref<Image> barImage;
+    Ref<Text> levelText;
+    Ref<SceneObject> levelUpButton;
+    Ref<SceneObject> HandImage;
+    Ref<SceneObject> HandImageText;
+    Ref<SceneObject> levelUpGainPanel;
+    Ref<Text> gainText;
+    Ref<SceneObject> diamondText;
+    Ref<SceneObject> dnaText;
+    Ref<SceneObject> diamondImage;  // carries the AnimationPlayer with "DiamondAnim"
+    Ref<SceneObject> dnaImage;      // carries the AnimationPlayer with "DnaImageAnim"
+    Ref<SceneObject> levelUpDNAPanel;
+    Ref<Text> dnaX10Text;
+    Ref<Text> dnaX50Text;
+    Ref<SceneObject> levelUpDiamondPanel;
+
+    void Awake() override;
+    void Start() override;
+
+    // Experience from a purchase: one point per part bought.
+    void AddXpToLevel(int32_t xp);
+    void UpdateUI();
+
+    // The level-up panels, offered when the bar is full.
+    void DiamondPanelClicked();
+    void AdDiamondPanelClicked();
+    void DNAPanelClicked();
+    void AdDNAPanelClicked();
+
+    // The level-up button and its gain panel.
+    void LevelFinishedClicked();
+    void ClaimButtonClicked();
+    void AdClaimButtonClicked();
+    void ClosePanel();
+
+    void Describe(Fields& f) override;
+};
+
+}  // namespace hl

@@ -1,0 +1,64 @@
+#include "core/money.h"
+
+#include "core/game_manager.h"
+#include "core/gain_incoming.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene.h"
+
+namespace hl {
+
+HL_REGISTER_COMPONENT(Money);
+
+void Money::Awake() {
+    if (Instance && Instance.get() != this) {
+        Object().Destroy();
+        return;
+    }
+    Instance = this;
+}
+
+void Money::Start() {
+    PrefStore& store = Eng().Store();
+    moneyKey_ = store.Resolve("Money");
+    multiplierKey_ = store.Resolve("AnimalCompletedMultipilier");
+    money = store.GetFloat(moneyKey_, 30.0f);
+}
+
+GainIncoming* Money::Income() {
+    // The income engine on the "GameManager" object, looked up again only when it went away.
+    if (!income_) {
+        if (SceneObject* manager = GetScene().FindAnywhere("GameManager", true))
+            income_ = manager->GetComponent<GainIncoming>();
+    }
+    return income_.get();
+}
+
+void Money::Update(float) {
+    if (moneyText) moneyText->text = ShortenedText(money);
+    if (gainPerSecondText) {
+        const GainIncoming* income = Income();
+        const float g = income ? income->gains : 0.0f;
+        const float m = income ? income->multipilier : 1.0f;
+        gainPerSecondText->text = ShortenedText(g * m) + "/" + Eng().Texts().Get("sec");
+    }
+    PrefStore& store = Eng().Store();
+    store.SetFloat(moneyKey_, money);
+    if (incomeMultText) incomeMultText->text = FixedTwo(store.GetFloat(multiplierKey_, 1.0f)) + "x";
+}
+
+void Money::AddRevenueCostToMoney(float m) { money += m; }
+
+void Money::SubstractionMoney(float m) { money -= m; }
+
+void Money::Describe(Fields& f) {
+    Component::Describe(f);
+    f.Field("money", money);
+    f.Ref("moneyText", moneyText);
+    f.Ref("gainPerSecondText", gainPerSecondText);
+    f.Ref("incomeMultText", incomeMultText);
+    f.Action("AddRevenueCostToMoney", &Money::AddRevenueCostToMoney);
+    f.Action("SubstractionMoney", &Money::SubstractionMoney);
+}
+
+}  // namespace hl
