@@ -109,10 +109,18 @@ bool EventSystem::Click(Button& button) {
     return button.Submit();
 }
 
-void Physics2D::Step(Scene& scene) {
+void Physics2D::Add(Collider2D& shape) {
+    for (const auto& s : shapes_)
+        if (s.get() == &shape) return;
+    shapes_.emplace_back(&shape);
+}
+
+void Physics2D::Step(Scene&) {
+    if (shapes_.empty() && pairs_.empty()) return;
     std::vector<Collider2D*> shapes;
-    for (Collider2D* c : scene.ComponentsOfType<Collider2D>(false))
-        if (c->IsActiveAndEnabled()) shapes.push_back(c);
+    std::erase_if(shapes_, [](const Ref<Collider2D>& s) { return !s; });
+    for (const auto& s : shapes_)
+        if (s->IsActiveAndEnabled()) shapes.push_back(s.get());
 
     // Pairs touching now; `touching_` holds last tick's pairs, by identity.
     std::set<std::pair<const void*, const void*>> now;

@@ -74,9 +74,16 @@ private:
 class Physics2D {
 public:
     void Step(Scene& scene);
-    void Clear() { touching_.clear(); }
+    void Clear() {
+        touching_.clear();
+        pairs_.clear();
+        shapes_.clear();
+    }
+    // Shapes join when they are enabled on a shown object, so a tick never walks the whole scene.
+    void Add(Collider2D& shape);
 
 private:
+    std::vector<Ref<Collider2D>> shapes_;
     std::set<std::pair<const void*, const void*>> touching_;
     std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> pairs_;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/scene/engine.h"
+#include "platform/scene/input.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/ui.h"
@@ -110,6 +111,8 @@ void Collider::Describe(Fields& f) {
     f.Field("size", size);
     f.Field("center", center);
 }
+
+void Collider2D::OnEnable() { Eng().Physics().Add(*this); }
 
 bool Collider2D::Overlaps(const Collider2D& other) const {
     const Vec3 a3 = Object().WorldPosition(), b3 = other.Object().WorldPosition();

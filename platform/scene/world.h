@@ -98,6 +98,7 @@ class Collider2D : public Component {
     Vec2 offset;
     bool isTrigger = true;
     bool Overlaps(const Collider2D& other) const;
+    void OnEnable() override;
     void Describe(Fields& f) override;
 };
 
