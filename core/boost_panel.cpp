@@ -1,0 +1,170 @@
+#include "core/boost_panel.h"
+
+#include "core/game_manager.h"
+#include "core/gain_incoming.h"
+#include "core/money.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene_object.h"
+#include "platform/store/pref_store.h"
+
+namespace hl {
+
+HL_REGISTER_COMPONENT(BoostPanel);
+
+namespace {
+
+float Balance() { return Money::Instance ? Money::Instance->money : 0.0f; }
+
+// The ceilings, in the game's 32-bit arithmetic.
+bool PercentCompleted(float percent) { return percent > 50; }
+bool TimeCompleted(int32_t seconds) { return static_cast<float>(seconds) * 1.09f > 86400; }
+bool TimeCanGrow(int32_t seconds) { return static_cast<float>(seconds) * 1.1f < 86400; }
+
+}  // namespace
+
+Image* BoostPanel::DnaIcon(const Ref<Button>& b) {
+    SceneObject* icon = b ? b->Object().Child(1) : nullptr;
+    return icon ? icon->GetComponent<Image>() : nullptr;
+}
+
+Image* BoostPanel::Background(const Ref<Button>& b) {
+    SceneObject* parent = b ? b->Object().Parent() : nullptr;
+    return parent ? parent->GetComponent<Image>() : nullptr;
+}
+
+void BoostPanel::Start() {
+    Ref<BoostPanel> self(this);
+    if (increaseOfflinePercentButton)
+        increaseOfflinePercentButton->onClick.AddListener([self] {
+            if (self) self->IncreaseOfflinePercent();
+        });
+    if (increaseOfflineTimeButton)
+        increaseOfflineTimeButton->onClick.AddListener([self] {
+            if (self) self->IncreaseOfflineTime();
+        });
+    if (Image* dna = DnaIcon(increaseOfflinePercentButton)) olddnaImage = dna->sprite;
+    if (Image* background = Background(increaseOfflinePercentButton)) oldpanelmage = background->sprite;
+    PrefStore& store = Eng().Store();
+    _nextIncreaseOfflinePercentMoney = store.GetFloat("IncreaseOfflinePercentMoney", 270270.0f);
+    _nextIncreaseOfflineTimeMoney = store.GetFloat("IncreaseOfflineTimeMoney", 270270.0f);
+    UpdatePrices();
+}
+
+void BoostPanel::UpdatePrices() {
+    // The product first, then the division: 270270 gives 499999.53125.
+    nextIncreaseOfflinePercentMoney = _nextIncreaseOfflinePercentMoney * 185.0f / 100.0f;
+    nextIncreaseOfflineTimeMoney = _nextIncreaseOfflineTimeMoney * 185.0f / 100.0f;
+}
+
+void BoostPanel::FixedUpdate() {
+    UpdatePrices();
+    SetPanelColor(nextIncreaseOfflinePercentMoney, increaseOfflinePercentButton.get(), DnaIcon(increaseOfflinePercentButton));
+    SetPanelColor(nextIncreaseOfflineTimeMoney, increaseOfflineTimeButton.get(), DnaIcon(increaseOfflineTimeButton));
+    SetText();
+}
+
+void BoostPanel::BoostPanelClicked() {
+    Eng().GetHaptics().LightPulse();
+    Object().SetActive(true);
+    if (wholeSaleButton) wholeSaleButton->SetActive(false);
+}
+
+void BoostPanel::ClosePanel() {
+    Eng().GetHaptics().LightPulse();
+    Object().SetActive(false);
+    if (wholeSaleButton) wholeSaleButton->SetActive(true);
+}
+
+void BoostPanel::SetPanelColor(float m, Button* b, Image* dna) {
+    if (!b || !b->Object().ActiveInHierarchy()) return;
+    const bool affordable = !(m > Balance());
+    if (SceneObject* parent = b->Object().Parent())
+        if (Image* background = parent->GetComponent<Image>())
+            background->sprite = affordable ? oldpanelmage : greyPanelImage;
+    if (Image* tint = b->GetComponent<Image>()) tint->color = affordable ? colorGreen : colorGrey;
+    if (dna) dna->sprite = affordable ? olddnaImage : greyDnaImage;
+}
+
+void BoostPanel::SetText() {
+    const float percent = offlineIncoming ? offlineIncoming->gainPercent : 0.0f;
+    const int32_t seconds = offlineIncoming ? offlineIncoming->offlineTime : 0;
+    if (currentOfflinePercent) currentOfflinePercent->text = "Current: % " + GeneralText(percent);
+    if (currentOfflineTime) currentOfflineTime->text = TimeOfDayText(seconds);
+    if (buttoncurrentOfflinePercent) {
+        if (PercentCompleted(percent)) {
+            buttoncurrentOfflinePercent->text = "Completed";
+            buttoncurrentOfflinePercent->fontSize = 110;
+        } else {
+            buttoncurrentOfflinePercent->text = ShortenedText(nextIncreaseOfflinePercentMoney);
+        }
+    }
+    if (buttoncurrentOfflineTime) {
+        if (TimeCompleted(seconds)) {
+            buttoncurrentOfflineTime->text = "Completed";
+            buttoncurrentOfflineTime->fontSize = 110;
+        } else {
+            buttoncurrentOfflineTime->text = ShortenedText(nextIncreaseOfflineTimeMoney);
+        }
+    }
+}
+
+void BoostPanel::IncreaseOfflinePercent() {
+    if (!offlineIncoming) return;
+    // The price follows the last one paid even when no tick has run since (the first frame after
+    // opening, or a second press within one tick): it is never 0 and never the old one.
+    UpdatePrices();
+    const float price = nextIncreaseOfflinePercentMoney;
+    if (Balance() < price || offlineIncoming->gainPercent >= 50) return;
+    Eng().GetHaptics().LightPulse();
+    offlineIncoming->gainPercent += offlineIncoming->gainPercent * 0.07f;
+    if (Money::Instance) Money::Instance->SubstractionMoney(price);
+    PrefStore& store = Eng().Store();
+    store.SetFloat("IncreaseOfflinePercentMoney", price);
+    _nextIncreaseOfflinePercentMoney = price;
+    store.SetFloat("IncreaseOfflinePercentLevel", store.GetFloat("IncreaseOfflinePercentLevel", 1.0f) + 1);
+}
+
+void BoostPanel::IncreaseOfflineTime() {
+    if (!offlineIncoming) return;
+    UpdatePrices();
+    const float price = nextIncreaseOfflineTimeMoney;
+    if (Balance() < price || !TimeCanGrow(offlineIncoming->offlineTime)) return;
+    Eng().GetHaptics().LightPulse();
+    offlineIncoming->offlineTime += static_cast<int32_t>(static_cast<float>(offlineIncoming->offlineTime) * 0.04f);
+    if (Money::Instance) Money::Instance->SubstractionMoney(price);
+    PrefStore& store = Eng().Store();
+    store.SetFloat("IncreaseOfflineTimeMoney", price);
+    _nextIncreaseOfflineTimeMoney = price;
+    store.SetFloat("IncreaseOfflineTimeLevel", store.GetFloat("IncreaseOfflineTimeLevel", 1.0f) + 1);
+}
+
+void BoostPanel::Describe(Fields& f) {
+    Component::Describe(f);
+    f.Ref("offlineIncoming", offlineIncoming);
+    f.Ref("wholeSaleButton", wholeSaleButton);
+    f.Ref("increaseOfflinePercentButton", increaseOfflinePercentButton);
+    f.Ref("increaseOfflineTimeButton", increaseOfflineTimeButton);
+    f.Ref("currentOfflinePercent", currentOfflinePercent);
+    f.Ref("currentOfflineTime", currentOfflineTime);
+    f.Ref("buttoncurrentOfflinePercent", buttoncurrentOfflinePercent);
+    f.Ref("buttoncurrentOfflineTime", buttoncurrentOfflineTime);
+    f.Field("nextIncreaseOfflinePercentMoney", nextIncreaseOfflinePercentMoney);
+    f.Field("nextIncreaseOfflineTimeMoney", nextIncreaseOfflineTimeMoney);
+    f.Field("_nextIncreaseOfflinePercentMoney", _nextIncreaseOfflinePercentMoney);
+    f.Field("_nextIncreaseOfflineTimeMoney", _nextIncreaseOfflineTimeMoney);
+    f.Field("olddnaImage", olddnaImage);
+    f.Field("oldpanelmage", oldpanelmage);
+    f.Field("greyDnaImage", greyDnaImage);
+    f.Field("greyPanelImage", greyPanelImage);
+    f.Field("colorGreen", colorGreen);
+    f.Field("colorGrey", colorGrey);
+    f.Action("BoostPanelClicked", &BoostPanel::BoostPanelClicked);
+    f.Action("ClosePanel", &BoostPanel::ClosePanel);
+    f.Action("IncreaseOfflinePercent", &BoostPanel::IncreaseOfflinePercent);
+    f.Action("IncreaseOfflineTime", &BoostPanel::IncreaseOfflineTime);
+    f.Action("SetText", &BoostPanel::SetText);
+    f.Action("SetPanelColor", &BoostPanel::SetPanelColor);
+}
+
+}  // namespace hl

@@ -1,0 +1,29 @@
+#include "core/try_again.h"
+
+#include <string>
+
+#include "platform/analytics/analytics_services.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/store/pref_store.h"
+#include "services/level_events.h"
+
+namespace hl {
+
+HL_REGISTER_COMPONENT(TryAgain);
+
+void TryAgain::TryAgainFunction() {
+    const int32_t n = Eng().Store().GetInt("CurrentLevel", 0);
+    if (AnalyticsServices* a = Eng().Analytics())
+        a->Design().NewProgressionEvent(ProgressionStatus::Fail, "Level " + std::to_string(n));
+    if (LevelEvents::instance) LevelEvents::instance->LogLevelFailEvent(Eng().Store().GetInt("CurrentLevel", 0));
+    Eng().Loader().Open(Eng().Loader().ActiveIndex());
+}
+
+void TryAgain::Describe(Fields& f) {
+    Component::Describe(f);
+    f.Action("TryAgainFunction", &TryAgain::TryAgainFunction);
+}
+
+}  // namespace hl
