@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -63,6 +65,16 @@ bool OnSoftwareGl(SDL_Renderer* renderer) {
            text.find("Software") != std::string::npos;
 }
 
+bool HasGpuDevice() {
+#ifndef __linux__
+    return true;
+#endif
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
@@ -80,18 +92,28 @@ private:
     bool OpenWindow(std::string& error);
     bool StartGame(std::string& error);
     void ConnectServices();
+    // After a relaunch the game runs on a new engine: plug the window's services into it.
+    void EnsureConnected();
+    // The desktop's own script commands (`mouse`, `window`); false for a host command.
+    bool DesktopCommand(const std::string& line, std::string& answer);
     int RunRealTime();
     int RunScript();
-    void HandleEvent(const SDL_Event& e);
+    // Real events, and in a script the ones its `mouse` and `window` commands inject.
+    void HandleEvent(const SDL_Event& e, bool injected = false);
     void Pointer(Input::Phase phase, int windowX, int windowY);
     bool PressOnDropdown(Vec2 canvasPoint);
     void SetPaused(bool paused);
+    void FollowPause();
     void AfterFrame(float dt);
     // Draws the scene when it changed (or always with `force`); true when the window needs a present.
     bool Draw(bool force);
     bool Screenshot(const std::string& file, std::string& error);
     void Present();
     Engine& Eng() { return host_->App().Eng(); }
+    // Start-up timings on stderr with HYBRIDLAB_STATS set.
+    void Mark(const char* what) const {
+        if (SDL_getenv("HYBRIDLAB_STATS")) std::fprintf(stderr, "hybridlab stats: %s at %.0f ms\n", what, SecondsSince(started_) * 1000);
+    }
     Scene* ActiveScene() { return host_ ? Eng().ActiveScene() : nullptr; }
 
     DesktopFlags flags_;
@@ -109,6 +131,8 @@ private:
     bool running_ = true;
     bool mouseHeld_ = false;
     bool needsDraw_ = true;
+    const Engine* connected_ = nullptr;
+    bool soundPaused_ = false;
     Ref<Button> lastPressed_;
     double lastPressTime_ = -1e9;
     SteadyClock::time_point lastPresent_{};
@@ -168,8 +192,15 @@ bool Desktop::OpenWindow(std::string& error) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (renderer_ && !SDL_getenv("SDL_RENDER_DRIVER") && OnSoftwareGl(renderer_.get())) {
+    const bool chosen = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
+    if (!chosen && !HasGpuDevice()) {
+        // No graphics device: any GL would run on the processor, slower than SDL's own drawing.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!renderer_)
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (renderer_ && !chosen && OnSoftwareGl(renderer_.get())) {
         // A GL on the processor is slower than SDL's own software drawing: draw with that instead.
         renderer_.reset();
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -185,10 +216,12 @@ bool Desktop::OpenWindow(std::string& error) {
         return false;
     }
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    Mark("renderer");
     fonts_ = std::make_unique<Fonts>();
     std::string fontError;
     if (!fonts_->Open(fontError)) std::fprintf(stderr, "hybridlab: %s\n", fontError.c_str());
     texts_ = std::make_unique<TextCache>(renderer_.get(), *fonts_);
+    Mark("fonts");
     return true;
 }
 
@@ -201,17 +234,25 @@ bool Desktop::StartGame(std::string& error) {
     }
     host_ = std::make_unique<Host>(options);
     if (!host_->Start(error)) return false;
+    Mark("game");
     const Content& content = Eng().GetContent();
     sprites_ = std::make_unique<SpriteCache>(renderer_.get(), content.Sprites(), *fonts_);
     drawer_ = std::make_unique<SceneDrawer>(renderer_.get(), *sprites_, *texts_);
     sound_ = std::make_unique<SoundPlayer>(content.Sounds());
     sound_->Open();
+    Mark("sound");
     ConnectServices();
     return true;
 }
 
+void Desktop::EnsureConnected() {
+    if (&Eng() != connected_) ConnectServices();
+    FollowPause();
+}
+
 void Desktop::ConnectServices() {
     Engine& engine = Eng();
+    connected_ = &engine;
     engine.Audio().SetPlayer([this](const std::string& name) { sound_->PlayEffect(name); });
     engine.Audio().SetMusicSwitch([this](bool on) { sound_->SetMusic(on); });
     if (engine.Audio().MusicOn()) sound_->SetMusic(true);  // switched on while the first scene woke
@@ -225,11 +266,17 @@ void Desktop::ConnectServices() {
 
 int Desktop::Run() {
     std::string error;
-    if (!OpenWindow(error) || !StartGame(error)) {
+    const bool opened = OpenWindow(error);
+    Mark("window");
+    if (!opened || !StartGame(error)) {
         std::fprintf(stderr, "hybridlab: %s\n", error.c_str());
         return 1;
     }
+    Mark("started");
     const int code = flags_.script.empty() ? RunRealTime() : RunScript();
+    // Leaving is the app going to the background for good: the game saves what it holds.
+    EnsureConnected();
+    if (!Eng().Paused()) Eng().SetPaused(true);
     if (SDL_getenv("HYBRIDLAB_STATS")) {
         const double seconds = SecondsSince(started_);
         std::fprintf(stderr, "hybridlab stats: frames %llu, drawn %llu, %.1f s, %.1f frames/s, first frame %.0f ms\n",
@@ -285,8 +332,6 @@ int Desktop::RunRealTime() {
             code = 1;
         }
     }
-    // Leaving is the app going to the background for good: the game saves what it holds.
-    SetPaused(true);
     return code;
 }
 
@@ -304,13 +349,66 @@ int Desktop::RunScript() {
         const size_t first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line[first] == '#') continue;
         const size_t last = line.find_last_not_of(" \t\r");
-        std::cout << host_->Execute(line.substr(first, last - first + 1)) << std::endl;
+        const std::string command = line.substr(first, last - first + 1);
+        std::string answer;
+        if (!DesktopCommand(command, answer)) answer = host_->Execute(command);
+        EnsureConnected();
+        std::cout << answer << std::endl;
     }
     if (Draw(false)) Present();
     return 0;
 }
 
+bool Desktop::DesktopCommand(const std::string& line, std::string& answer) {
+    std::istringstream in(line);
+    std::string verb, what;
+    in >> verb >> what;
+    SDL_Event e{};
+    if (verb == "mouse") {
+        // Window pixels, as the mouse reports them; handled as a real press, drag or release.
+        float x = 0, y = 0;
+        std::string extra;
+        if (!(in >> x >> y) || (in >> extra) || (what != "down" && what != "move" && what != "up")) {
+            answer = "error usage: mouse down|move|up X Y";
+            return true;
+        }
+        e.type = what == "down" ? SDL_MOUSEBUTTONDOWN : what == "up" ? SDL_MOUSEBUTTONUP : SDL_MOUSEMOTION;
+        if (e.type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<Sint32>(x);
+            e.motion.y = static_cast<Sint32>(y);
+            e.motion.state = mouseHeld_ ? SDL_BUTTON_LMASK : 0;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<Sint32>(x);
+            e.button.y = static_cast<Sint32>(y);
+            e.button.clicks = 1;
+        }
+    } else if (verb == "window") {
+        static const std::pair<const char*, SDL_WindowEventID> kEvents[] = {
+            {"focus-lost", SDL_WINDOWEVENT_FOCUS_LOST}, {"focus-gained", SDL_WINDOWEVENT_FOCUS_GAINED},
+            {"minimised", SDL_WINDOWEVENT_MINIMIZED},   {"restored", SDL_WINDOWEVENT_RESTORED},
+            {"close", SDL_WINDOWEVENT_CLOSE}};
+        e.type = SDL_WINDOWEVENT;
+        bool known = false;
+        for (auto [name, id] : kEvents)
+            if (what == name) {
+                e.window.event = static_cast<Uint8>(id);
+                known = true;
+            }
+        if (!known) {
+            answer = "error usage: window focus-lost|focus-gained|minimised|restored|close";
+            return true;
+        }
+    } else {
+        return false;
+    }
+    HandleEvent(e, true);
+    answer = "ok";
+    return true;
+}
+
 void Desktop::AfterFrame(float dt) {
+    EnsureConnected();
     Engine& e = Eng();
     if (Button* b = e.UiEvents().PressedButton()) {
         lastPressed_ = b;
@@ -321,16 +419,28 @@ void Desktop::AfterFrame(float dt) {
     if (flags_.script.empty()) return;
     // A script's frames run as fast as they can: keep the window alive and show one in a while.
     SDL_Event ev;
-    while (SDL_PollEvent(&ev))
-        if (ev.type == SDL_QUIT) running_ = false;
+    while (SDL_PollEvent(&ev)) HandleEvent(ev);
     if (SecondsSince(lastPresent_) >= kFramePeriod && Draw(false)) Present();
 }
 
-void Desktop::HandleEvent(const SDL_Event& e) {
+void Desktop::HandleEvent(const SDL_Event& e, bool injected) {
+    if (e.type == SDL_QUIT) {
+        running_ = false;
+        return;
+    }
+    // While a script plays, only what it injects reaches the game, so that every run is the same.
+    if (!flags_.script.empty() && !injected) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) needsDraw_ = true;
+        return;
+    }
     switch (e.type) {
-        case SDL_QUIT: running_ = false; break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    // Closing the window: the app is paused (the game saves) and quits.
+                    SetPaused(true);
+                    running_ = false;
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -403,8 +513,16 @@ bool Desktop::PressOnDropdown(Vec2 p) {
 }
 
 void Desktop::SetPaused(bool paused) {
-    if (!host_ || Eng().Paused() == paused || !flags_.script.empty()) return;  // a script pauses by command
+    if (!host_ || Eng().Paused() == paused) return;
     Eng().SetPaused(paused);
+    FollowPause();
+}
+
+void Desktop::FollowPause() {
+    // The sound holds still while the app is paused, however it was paused (the host's `pause` too).
+    const bool paused = Eng().Paused();
+    if (paused == soundPaused_) return;
+    soundPaused_ = paused;
     sound_->SetPaused(paused);
 }
 

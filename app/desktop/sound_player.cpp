@@ -16,6 +16,8 @@ constexpr const char* kMusicName = "music";
 
 SoundPlayer::~SoundPlayer() {
     if (!open_) return;
+    // An effect started just before quitting is heard to its end (but never for long).
+    for (int waited = 0; waited < 600 && EffectsPlaying(); waited += 10) SDL_Delay(10);
     Mix_HaltChannel(-1);
     for (auto& [name, s] : sounds_) Mix_FreeChunk(s.chunk);
     Mix_CloseAudio();
@@ -46,6 +48,12 @@ bool SoundPlayer::Open() {
     Mix_AllocateChannels(16);
     Mix_ReserveChannels(1);
     return true;
+}
+
+bool SoundPlayer::EffectsPlaying() const {
+    for (int channel = kMusicChannel + 1; channel < Mix_AllocateChannels(-1); ++channel)
+        if (Mix_Playing(channel) && !Mix_Paused(channel)) return true;
+    return false;
 }
 
 Mix_Chunk* SoundPlayer::Chunk(const std::string& name) {

@@ -15,7 +15,8 @@ namespace hl {
 
 class SoundPlayer {
 public:
-    explicit SoundPlayer(const nlohmann::json& recipes) : recipes_(recipes) {}
+    // Keeps its own copy of the recipes: the content they came from may be reloaded.
+    explicit SoundPlayer(nlohmann::json recipes) : recipes_(std::move(recipes)) {}
     ~SoundPlayer();
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
@@ -32,12 +33,13 @@ public:
 
 private:
     Mix_Chunk* Chunk(const std::string& name);
+    bool EffectsPlaying() const;
 
     struct Sound {
         std::vector<uint8_t> bytes;  // in the device's format
         Mix_Chunk* chunk = nullptr;
     };
-    const nlohmann::json& recipes_;
+    nlohmann::json recipes_;
     bool open_ = false;
     int rate_ = 0, channels_ = 0;
     uint16_t format_ = 0;

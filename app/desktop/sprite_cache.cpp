@@ -4,9 +4,9 @@
 
 namespace hl {
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer, const nlohmann::json& recipes, Fonts& fonts)
+SpriteCache::SpriteCache(SDL_Renderer* renderer, nlohmann::json recipes, Fonts& fonts)
     : renderer_(renderer),
-      painter_(recipes, GlyphSource{[&fonts](const std::string& s) { return fonts.EmojiGlyph(s); },
+      painter_(std::move(recipes), GlyphSource{[&fonts](const std::string& s) { return fonts.EmojiGlyph(s); },
                                     [&fonts](const std::string& s, bool bold) { return fonts.TextGlyph(s, bold); }}) {
     Picture white;
     white.width = white.height = 4;

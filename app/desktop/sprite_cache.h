@@ -17,7 +17,7 @@ namespace hl {
 
 class SpriteCache {
 public:
-    SpriteCache(SDL_Renderer* renderer, const nlohmann::json& recipes, Fonts& fonts);
+    SpriteCache(SDL_Renderer* renderer, nlohmann::json recipes, Fonts& fonts);
 
     // The texture of a sprite; a plain white texture for the empty name; the placeholder for a name
     // without a recipe (reported once on stderr). Never null unless the renderer fails.

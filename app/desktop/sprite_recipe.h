@@ -29,7 +29,8 @@ struct GlyphSource {
 
 class SpritePainter {
 public:
-    SpritePainter(const nlohmann::json& recipes, GlyphSource glyphs) : recipes_(recipes), glyphs_(std::move(glyphs)) {}
+    // Keeps its own copy of the recipes: the content they came from may be reloaded.
+    SpritePainter(nlohmann::json recipes, GlyphSource glyphs) : recipes_(std::move(recipes)), glyphs_(std::move(glyphs)) {}
 
     // Paints the recipe of `name`. False with a message naming the recipe and the fault.
     bool Paint(const std::string& name, Picture& out, std::string& error) const;
@@ -38,7 +39,7 @@ public:
     static Picture Missing();
 
 private:
-    const nlohmann::json& recipes_;
+    nlohmann::json recipes_;
     GlyphSource glyphs_;
 };
 

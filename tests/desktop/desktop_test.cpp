@@ -1,0 +1,497 @@
+// The desktop window, driven as a player would: the built program runs under the X display of the
+// test command (xvfb-run), plays a script of host commands with injected mouse and window events,
+// and the test reads back its answers, its screenshots and, through SDL's disk driver, its sound.
+//
+// The demo scene stands in for the game's own first minutes for now: the launch, a press on its
+// button, the label that counts. Scripts for the first launch and the first part purchase in the
+// laboratory use the same helpers (PlayScript, Shot, Region) once that scene is in the build list.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/host/content_check.h"
+#include "platform/scene/content.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The window the tests open: half the reference canvas, so a canvas pixel is half a window pixel.
+constexpr int kWindowW = 540, kWindowH = 960;
+constexpr float kScale = 0.5f;
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+// A screenshot, read with SDL_image.
+struct Shot {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;  // ARGB
+
+    static Shot Load(const fs::path& file) {
+        Shot s;
+        SDL_Surface* raw = IMG_Load(file.string().c_str());
+        if (!raw) return s;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raw);
+        if (!argb) return s;
+        s.w = argb->w;
+        s.h = argb->h;
+        s.px.resize(static_cast<size_t>(s.w) * s.h);
+        for (int y = 0; y < s.h; ++y)
+            std::memcpy(&s.px[static_cast<size_t>(y) * s.w], static_cast<uint8_t*>(argb->pixels) + y * argb->pitch,
+                        static_cast<size_t>(s.w) * 4);
+        SDL_FreeSurface(argb);
+        return s;
+    }
+    bool Empty() const { return px.empty(); }
+    uint32_t Raw(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
+    // The colour at a reference-canvas point (y up, origin bottom left).
+    Rgb At(float cx, float cy) const {
+        const int x = std::clamp(static_cast<int>(cx * kScale), 0, w - 1);
+        const int y = std::clamp(static_cast<int>((1920 - cy) * kScale), 0, h - 1);
+        const uint32_t p = Raw(x, y);
+        return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
+    }
+};
+
+// A rectangle of the reference canvas, given by its centre and size (y up).
+struct Region {
+    float cx, cy, w, h;
+    template <class F>
+    void ForEach(const Shot& s, F f) const {
+        const int x0 = static_cast<int>((cx - w / 2) * kScale), x1 = static_cast<int>((cx + w / 2) * kScale);
+        const int y0 = static_cast<int>((1920 - cy - h / 2) * kScale), y1 = static_cast<int>((1920 - cy + h / 2) * kScale);
+        for (int y = std::max(0, y0); y < std::min(s.h, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(s.w, x1); ++x) f(x, y);
+    }
+    // The share of pixels that differ between two pictures.
+    double ChangedShare(const Shot& a, const Shot& b) const {
+        size_t all = 0, changed = 0;
+        ForEach(a, [&](int x, int y) {
+            ++all;
+            if (a.Raw(x, y) != b.Raw(x, y)) ++changed;
+        });
+        return all ? static_cast<double>(changed) / static_cast<double>(all) : 0.0;
+    }
+};
+
+size_t DistinctColours(const Shot& s) {
+    return std::set<uint32_t>(s.px.begin(), s.px.end()).size();
+}
+
+bool Near(Rgb a, Rgb b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Show(Rgb c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+struct Outcome {
+    int exitCode = -1;
+    std::vector<std::string> answers;
+    std::string errors;
+};
+
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display: run the tests under xvfb-run";
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / ("hybridlab-desktop-" + std::string(info->name()) + "-" +
+                                            std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+    }
+    void TearDown() override {
+        if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
+    }
+
+    // Runs the program with `args` and the environment settings in `env` ("NAME=value ...").
+    Outcome Launch(const std::string& args, const std::string& env = "SDL_AUDIODRIVER=dummy") {
+        const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+        const std::string command = "cd '" + dir_.string() + "' && env " + env + " '" HL_BINARY "' " + args + " > '" +
+                                    out.string() + "' 2> '" + err.string() + "' < /dev/null";
+        Outcome run;
+        const int status = std::system(command.c_str());
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.answers = Lines(ReadFile(out));
+        run.errors = ReadFile(err);
+        return run;
+    }
+
+    // Plays a script in a fresh window on this test's data folder.
+    Outcome PlayScript(const std::vector<std::string>& lines, const std::string& content = "",
+                   const std::string& env = "SDL_AUDIODRIVER=dummy") {
+        const fs::path script = dir_ / "script.txt";
+        std::ofstream s(script);
+        for (const auto& l : lines) s << l << "\n";
+        s.close();
+        std::string args = "--data '" + (dir_ / "data").string() + "' --window " + std::to_string(kWindowW) + "x" +
+                           std::to_string(kWindowH) + " --script '" + script.string() + "'";
+        if (!content.empty()) args += " --content '" + content + "'";
+        return Launch(args, env);
+    }
+
+    // A content folder with the gallery scene and the game's own recipes.
+    std::string GalleryContent() {
+        const fs::path content = dir_ / "content";
+        fs::remove_all(content);
+        fs::create_directories(content / "scenes");
+        const fs::path fixture = fs::path(HL_TEST_FIXTURES) / "desktop" / "fixtures" / "gallery";
+        fs::copy_file(fixture / "build.json", content / "build.json");
+        fs::copy_file(fixture / "scenes" / "gallery.json", content / "scenes" / "gallery.json");
+        for (const char* recipes : {"sprites.json", "sounds.json"})
+            fs::copy_file(fs::path(HL_CONTENT_DIR) / recipes, content / recipes);
+        return content.string();
+    }
+
+    std::string Snap(const std::string& name) const { return "screenshot " + (dir_ / name).string(); }
+    Shot Picture(const std::string& name) const { return ::Shot::Load(dir_ / name); }
+
+    fs::path dir_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The demo scene: the launch and a press of its button with the mouse
+
+// The demo's counter label and +1 button, in canvas coordinates.
+const Region kCounter{540, 1160, 900, 140};
+const Region kTitle{540, 1560, 900, 160};
+const Region kButton{540, 760, 560, 200};
+// The button's centre in window pixels.
+const std::string kButtonX = "270", kButtonY = "580";
+
+TEST_F(DesktopTest, TheStartSceneIsDrawnAndAMouseClickCountsOnTheLabel) {
+    const Outcome run = PlayScript({
+        "frames 3", "text /Canvas/Counter", Snap("start.png"),
+        "mouse down " + kButtonX + " " + kButtonY, "frames 2", "mouse up " + kButtonX + " " + kButtonY, "frames 1",
+        Snap("shaking.png"), "frames 30", Snap("after.png"), "text /Canvas/Counter", "haptics"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::vector<std::string> expected{"ok", "ok \"Count: 0\"", "ok", "ok", "ok", "ok", "ok", "ok",
+                                            "ok", "ok", "ok \"Count: 1\"", "ok 1"};
+    EXPECT_EQ(run.answers, expected);
+
+    const Shot start = Picture("start.png"), shaking = Picture("shaking.png"), after = Picture("after.png");
+    ASSERT_FALSE(start.Empty());
+    EXPECT_EQ(start.w, kWindowW);
+    EXPECT_EQ(start.h, kWindowH);
+    EXPECT_GT(DistinctColours(start), 100u) << "the start scene looks blank";
+    EXPECT_GT(kCounter.ChangedShare(start, after), 0.005) << "the counter label did not change";
+    EXPECT_EQ(kTitle.ChangedShare(start, after), 0.0) << "the title changed too: the comparison says nothing";
+    // The light pulse of the press shakes the button for a moment, then it is back in its place.
+    EXPECT_GT(kButton.ChangedShare(shaking, after), 0.005) << "no shake of the pressed button";
+    EXPECT_EQ(kButton.ChangedShare(start, after), 0.0);
+}
+
+TEST_F(DesktopTest, ThePauseOfTheAppFlushesTheStore) {
+    // `relaunch` is the process killed: only what the store flushed survives it.
+    struct Case {
+        const char* name;
+        std::vector<std::string> between;  // after the click, before the relaunch
+        const char* countAfterRelaunch;
+    };
+    const std::vector<Case> cases{
+        {"no pause", {}, "ok \"Count: 0\""},
+        {"focus lost", {"window focus-lost", "window focus-gained"}, "ok \"Count: 1\""},
+        {"minimised", {"window minimised", "window restored"}, "ok \"Count: 1\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_ / "data");
+        std::vector<std::string> script{"frames 1", "mouse down " + kButtonX + " " + kButtonY, "frames 1",
+                                        "mouse up " + kButtonX + " " + kButtonY, "frames 1"};
+        script.insert(script.end(), c.between.begin(), c.between.end());
+        script.insert(script.end(), {"relaunch", "frames 1", "text /Canvas/Counter"});
+        const Outcome run = PlayScript(script);
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        ASSERT_FALSE(run.answers.empty());
+        EXPECT_EQ(run.answers.back(), c.countAfterRelaunch);
+    }
+}
+
+TEST_F(DesktopTest, ClosingTheWindowSavesAndQuits) {
+    Outcome run = PlayScript({"frames 1", "mouse down " + kButtonX + " " + kButtonY, "frames 1",
+                          "mouse up " + kButtonX + " " + kButtonY, "frames 1", "window close", "text /Canvas/Counter"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.answers.size(), 6u) << "the script went on after the window closed";
+    run = PlayScript({"frames 1", "text /Canvas/Counter"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.answers, (std::vector<std::string>{"ok", "ok \"Count: 1\""}));
+}
+
+TEST_F(DesktopTest, WhilePausedNoFramesRun) {
+    const Outcome run = PlayScript({"frames 1", "window focus-lost", "frames 1", "window focus-gained", "frames 1"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_EQ(run.answers.size(), 5u);
+    EXPECT_EQ(run.answers[2].rfind("error", 0), 0u) << run.answers[2];
+    EXPECT_EQ(run.answers[4], "ok");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing: every kind of element at a place the gallery scene puts it
+
+const Rgb kBackground{51, 51, 64};  // the gallery camera's background
+
+TEST_F(DesktopTest, EveryKindOfElementIsDrawnWhereTheSceneSaysAndHiddenOnesAreNot) {
+    const Outcome run = PlayScript({"frames 5", Snap("gallery.png")}, GalleryContent());
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const Shot s = Picture("gallery.png");
+    ASSERT_FALSE(s.Empty());
+    struct Probe {
+        const char* what;
+        float x, y;
+        Rgb expected;
+        int tolerance;
+    };
+    const std::vector<Probe> probes{
+        {"plain red image", 160, 1760, {255, 0, 0}, 2},
+        {"horizontal fill: the filled half", 390, 1760, {0, 0, 255}, 2},
+        {"horizontal fill: the empty half", 490, 1760, kBackground, 2},
+        {"radial fill of a quarter: twelve to three o'clock", 780, 1800, {0, 255, 0}, 2},
+        {"radial fill of a quarter: nine to twelve is empty", 700, 1800, kBackground, 2},
+        {"radial fill of a quarter: three to six is empty", 780, 1720, kBackground, 2},
+        {"interactable button", 290, 1210, {255, 255, 255}, 2},
+        {"greyed button", 790, 1210, {122, 122, 125}, 6},
+        {"scroll view content inside the view", 540, 910, {255, 128, 0}, 2},
+        {"scroll view content clipped outside the view", 540, 1080, kBackground, 2},
+        {"open drop-down: a row", 480, 570, {246, 246, 248}, 3},
+        {"open drop-down: the chosen row", 480, 480, {196, 218, 255}, 3},
+        {"rotated image: along its diagonal", 790, 760, {255, 255, 255}, 2},
+        {"rotated image: its unrotated corner", 860, 730, kBackground, 2},
+        {"hidden object", 540, 80, kBackground, 2},
+        {"switched-off image", 160, 80, kBackground, 2},
+        {"world sprite through the camera", 1020, 346, {255, 0, 0}, 2},
+        {"world sprite's corner", 1020 - 130, 346 + 130, {255, 0, 0}, 2},
+    };
+    for (const Probe& p : probes)
+        EXPECT_TRUE(Near(s.At(p.x, p.y), p.expected, p.tolerance))
+            << p.what << ": " << Show(s.At(p.x, p.y)) << ", expected " << Show(p.expected);
+
+    // The label mixes text (yellow) and an emoji drawn in its own colours.
+    size_t yellow = 0, other = 0;
+    Region{540, 1380, 900, 120}.ForEach(s, [&](int x, int y) {
+        const uint32_t p = s.Raw(x, y);
+        const Rgb c{static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
+        if (Near(c, {255, 255, 0}, 30)) ++yellow;
+        else if (!Near(c, kBackground, 30) && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 60) ++other;
+    });
+    EXPECT_GT(yellow, 200u) << "no yellow text";
+    EXPECT_GT(other, 100u) << "no coloured emoji";
+
+    // The particle burst around its origin: bright sparks where the background was.
+    size_t bright = 0;
+    Region{540, 346, 400, 400}.ForEach(s, [&](int x, int y) {
+        if ((s.Raw(x, y) & 0xFF) > 180 && ((s.Raw(x, y) >> 16) & 0xFF) > 180) ++bright;
+    });
+    EXPECT_GT(bright, 20u) << "no particles";
+}
+
+TEST_F(DesktopTest, MaterialValuesCrossFadeAndGlow) {
+    const Outcome run = PlayScript({"frames 2", Snap("plain.png"), "call /Pet#SpriteRenderer.SetMaterialFloat \"_Blend\" 1",
+                                "frames 1", Snap("blended.png"),
+                                "call /Pet#SpriteRenderer.SetMaterialFloat \"_Highlighted\" 1", "frames 1",
+                                Snap("glowing.png")},
+                               GalleryContent());
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const Shot plain = Picture("plain.png"), blended = Picture("blended.png"), glowing = Picture("glowing.png");
+    ASSERT_FALSE(glowing.Empty());
+    // The second texture is a rounded square: its corner is empty where the first one's was red.
+    EXPECT_TRUE(Near(plain.At(1020 - 138, 346 + 138), {255, 0, 0}, 2));
+    EXPECT_TRUE(Near(blended.At(1020 - 138, 346 + 138), kBackground, 2)) << Show(blended.At(1020 - 138, 346 + 138));
+    EXPECT_TRUE(Near(blended.At(1020, 346), {255, 0, 0}, 2));
+    // The glow lightens the picture.
+    EXPECT_GT(glowing.At(1020, 346).g, 60) << Show(glowing.At(1020, 346));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pointer input beyond buttons
+
+TEST_F(DesktopTest, TheDropDownListChoosesWithTheMouse) {
+    // The list's third row, "Deutsch", in window pixels: canvas (300, 390).
+    const Outcome run = PlayScript({"frames 1", "mouse down 150 765", "mouse up 150 765", "frames 1",
+                                "get /Canvas/Choice#Dropdown.value", "get /Canvas/Choice#Dropdown.expanded",
+                                "text /Canvas/Choice/Caption"},
+                               GalleryContent());
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.answers, (std::vector<std::string>{"ok", "ok", "ok", "ok", "ok 2", "ok false", "ok \"Deutsch\""}));
+}
+
+TEST_F(DesktopTest, DraggingAScrollViewMovesItsContentWithinItsExtent) {
+    struct Case {
+        int dragWindowPixels;  // upwards
+        const char* position;
+    };
+    // 60 window pixels up is 120 canvas pixels; the content may move 200 at most.
+    const std::vector<Case> cases{{60, "[0.0,120.0,0.0]"}, {200, "[0.0,200.0,0.0]"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dragWindowPixels);
+        const std::string y1 = std::to_string(505 - c.dragWindowPixels);
+        // The gallery's drop-down list is open, and a press anywhere first closes it.
+        const Outcome run = PlayScript({"frames 1", "set /Canvas/Choice#Dropdown.expanded false", "mouse down 270 505", "frames 1", "mouse move 270 " + y1, "frames 1",
+                                    "mouse up 270 " + y1, "frames 1", "dump /Canvas/Scroll/List"},
+                                   GalleryContent());
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        ASSERT_EQ(run.answers.size(), 9u);
+        const auto dump = nlohmann::json::parse(run.answers.back().substr(3));
+        EXPECT_EQ(dump["position"].dump(), c.position);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sound
+
+// The samples SDL's disk driver wrote: signed 16-bit, as the mixer opened the device.
+std::vector<int16_t> ReadSamples(const fs::path& file) {
+    const std::string bytes = ReadFile(file);
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+TEST_F(DesktopTest, AnEffectIsSynthesisedAndSoundsOnlyWhenPlayed) {
+    for (bool play : {false, true}) {
+        SCOPED_TRACE(play ? "played" : "not played");
+        const fs::path audio = dir_ / (play ? "played.raw" : "silent.raw");
+        std::vector<std::string> script{"frames 2"};
+        if (play) script.push_back("call /Speaker#AudioSource.Play");
+        script.insert(script.end(), {"frames 2", "sounds"});
+        const Outcome run = PlayScript(script, GalleryContent(), "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio.string());
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.answers.back(), play ? "ok [\"pop2\"]" : "ok []");
+        const std::vector<int16_t> samples = ReadSamples(audio);
+        ASSERT_FALSE(samples.empty()) << "the disk driver wrote nothing";
+        int peak = 0;
+        for (int16_t v : samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
+        if (play) EXPECT_GT(peak, 3000) << "the effect was not heard";
+        else EXPECT_EQ(peak, 0);
+    }
+}
+
+TEST_F(DesktopTest, WithoutASoundDeviceTheGameRunsSilentlyWithoutAnError) {
+    const Outcome run = PlayScript({"frames 2", "call /Speaker#AudioSource.Play", "frames 2", Snap("quiet.png"), "sounds"},
+                               GalleryContent(), "SDL_AUDIODRIVER=no-such-driver");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.answers, (std::vector<std::string>{"ok", "ok", "ok", "ok", "ok [\"pop2\"]"}));
+    EXPECT_EQ(run.errors.find("hybridlab"), std::string::npos) << run.errors;
+    EXPECT_FALSE(Picture("quiet.png").Empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The recipes and the command line
+
+TEST_F(DesktopTest, EveryRecipeOfTheGamePaintsAndSynthesises) {
+    // A scene with one image of every sprite recipe, and every sound played once.
+    const fs::path content = dir_ / "content";
+    fs::create_directories(content / "scenes");
+    for (const char* recipes : {"sprites.json", "sounds.json"})
+        fs::copy_file(fs::path(HL_CONTENT_DIR) / recipes, content / recipes);
+    hl::Content recipes;
+    std::string error;
+    ASSERT_TRUE(recipes.Load(HL_CONTENT_DIR, error)) << error;
+    nlohmann::json images = nlohmann::json::array();
+    int i = 0;
+    for (const auto& [name, recipe] : recipes.Sprites().items()) {
+        const float x = static_cast<float>(i % 8) * 130 - 455, y = 880 - static_cast<float>(i / 8) * 130;
+        images.push_back({{"name", name}, {"position", {x, y}}, {"size", {120, 120}},
+                          {"components", {{{"type", "Image"}, {"sprite", name}}}}});
+        ++i;
+    }
+    nlohmann::json scene = {{"name", "Recipes"},
+                            {"objects", {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", images}},
+                                         {{"name", "Speaker"}, {"components", {{{"type", "AudioSource"}}}}}}}};
+    std::ofstream(content / "scenes" / "recipes.json") << scene.dump(2);
+    std::ofstream(content / "build.json") << R"({"scenes": ["scenes/recipes.json"]})";
+    std::vector<std::string> script{"frames 2", Snap("recipes.png")};
+    for (const auto& [name, recipe] : recipes.Sounds().items())
+        script.push_back("call /Speaker#AudioSource.PlayOneShot \"" + name + "\"");
+    const Outcome run = PlayScript(script, content.string());
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("sprites.json"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("sounds.json"), std::string::npos) << run.errors;
+    for (const auto& a : run.answers) EXPECT_EQ(a, "ok");
+    // No recipe fell back to the placeholder for a missing one (magenta and black checks).
+    const Shot s = Picture("recipes.png");
+    ASSERT_FALSE(s.Empty());
+    size_t magenta = 0;
+    for (uint32_t p : s.px) magenta += (p & 0xFFFFFF) == 0xFF00FF;
+    EXPECT_EQ(magenta, 0u);
+}
+
+TEST(DesktopContent, EverySpriteAndSoundTheScenesNameHasARecipe) {
+    for (const std::string& problem : hl::CheckContent(HL_CONTENT_DIR)) {
+        EXPECT_EQ(problem.find("sprite recipe"), std::string::npos) << problem;
+        EXPECT_EQ(problem.find("sound recipe"), std::string::npos) << problem;
+    }
+}
+
+TEST_F(DesktopTest, ScreenshotFlagDrawsTheFirstFramesAndQuits) {
+    const Outcome run = Launch("--data '" + (dir_ / "data").string() + "' --window 540x960 --screenshot '" +
+                           (dir_ / "first.png").string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const Shot s = Picture("first.png");
+    ASSERT_FALSE(s.Empty());
+    EXPECT_GT(DistinctColours(s), 100u);
+}
+
+TEST_F(DesktopTest, BadFlagsAreRefusedWithTheirName) {
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {"--frobnicate 1", "unknown flag --frobnicate"},
+        {"--frames 0", "--frames"},
+        {"--frames", "--frames: expected a value"},
+        {"--seed many", "--seed"},
+        {"--window 10x10", "--window"},
+        {"--script a.txt --screenshot b.png", "do not go together"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome run = Launch(c.args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    }
+}
+
+TEST_F(DesktopTest, AContentErrorStopsTheStartWithItsMessage) {
+    const Outcome run = Launch("--data '" + (dir_ / "data").string() + "' --content '" + (dir_ / "nowhere").string() +
+                           "' --frames 1");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("build.json"), std::string::npos) << run.errors;
+}
+
+}  // namespace
