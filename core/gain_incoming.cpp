@@ -3,16 +3,12 @@
 #include "core/diamond.h"
 #include "core/game_manager.h"
 #include "core/money.h"
+#include "evolution/product_class.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
 #include "platform/store/date_stamp.h"
 
-// TEMPORARY until the animal parts land: without their header nothing earns.
-#if __has_include("evolution/product_class.h")
-#include "evolution/product_class.h"
-#define HL_HAVE_PRODUCTS 1
-#endif
 
 namespace hl {
 
@@ -54,7 +50,6 @@ void GainIncoming::CalculateGainsPerSecond() {
     if (layerKeys_.size() < productList.size()) layerKeys_.resize(productList.size());
     const float completed = store.GetFloat(multiplierKey_, 1.0f);
     float sum = 0;
-#ifdef HL_HAVE_PRODUCTS
     for (size_t i = 0; i < productList.size(); ++i) {
         ProductClass* p = productList[i].get();
         if (!p) continue;
@@ -67,9 +62,6 @@ void GainIncoming::CalculateGainsPerSecond() {
         }
         sum += completed * (store.GetFloat(lk.key, 1.0f) * p->GetRevenue());
     }
-#else
-    (void)completed;
-#endif
     gains = sum;
 }
 
@@ -143,9 +135,7 @@ void GainIncoming::Describe(Fields& f) {
     Component::Describe(f);
     f.Field("gains", gains);
     f.Field("multipilier", multipilier);
-#ifdef HL_HAVE_PRODUCTS
     f.Ref("productList", productList);
-#endif
     f.Field("gainTime", gainTime);
     f.Field("nextActionTime", nextActionTime);
     f.Field("gainPercent", gainPercent);
