@@ -387,6 +387,7 @@ bool Desktop::DesktopCommand(const std::string& line, std::string& answer) {
         static const std::pair<const char*, SDL_WindowEventID> kEvents[] = {
             {"focus-lost", SDL_WINDOWEVENT_FOCUS_LOST}, {"focus-gained", SDL_WINDOWEVENT_FOCUS_GAINED},
             {"minimised", SDL_WINDOWEVENT_MINIMIZED},   {"restored", SDL_WINDOWEVENT_RESTORED},
+            {"hidden", SDL_WINDOWEVENT_HIDDEN},         {"shown", SDL_WINDOWEVENT_SHOWN},
             {"close", SDL_WINDOWEVENT_CLOSE}};
         e.type = SDL_WINDOWEVENT;
         bool known = false;
@@ -396,7 +397,7 @@ bool Desktop::DesktopCommand(const std::string& line, std::string& answer) {
                 known = true;
             }
         if (!known) {
-            answer = "error usage: window focus-lost|focus-gained|minimised|restored|close";
+            answer = "error usage: window focus-lost|focus-gained|minimised|restored|hidden|shown|close";
             return true;
         }
     } else {
@@ -442,9 +443,11 @@ void Desktop::HandleEvent(const SDL_Event& e, bool injected) {
                     running_ = false;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: SetPaused(true); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_RESTORED: SetPaused(false); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN: SetPaused(false); break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED: needsDraw_ = true; break;
                 default: break;

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -250,6 +252,69 @@ TEST_F(DesktopTest, ClosingTheWindowSavesAndQuits) {
     run = PlayScript({"frames 1", "text /Canvas/Counter"});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.answers, (std::vector<std::string>{"ok", "ok \"Count: 1\""}));
+}
+
+// The same with the X server's own events, as a player's mouse and window manager send them.
+class RealWindowTest : public DesktopTest {
+protected:
+    void TearDown() override {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        DesktopTest::TearDown();
+    }
+
+    // Starts the program playing in real time and returns its window's X id.
+    std::string Start() {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            std::freopen((dir_ / "stderr.txt").c_str(), "w", stderr);
+            std::freopen("/dev/null", "w", stdout);
+            const std::string data = (dir_ / "data").string();
+            ::execl(HL_BINARY, HL_BINARY, "--data", data.c_str(), "--window", "540x960", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // The window of this process, once it is on the screen.
+        const std::string found = Xdotool("search --sync --onlyvisible --pid " + std::to_string(pid_));
+        return found.substr(0, found.find('\n'));
+    }
+
+    std::string Xdotool(const std::string& args) {
+        const fs::path out = dir_ / "xdotool.txt";
+        std::system(("timeout 10 xdotool " + args + " > '" + out.string() + "' 2>&1").c_str());
+        return ReadFile(out);
+    }
+
+    // Ends the program the hard way: nothing it did not save survives.
+    void Kill() {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+    pid_t pid_ = -1;
+};
+
+TEST_F(RealWindowTest, AClickOfTheXServerCountsAndHidingTheWindowSavesIt) {
+    if (std::system("command -v xdotool > /dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+    for (bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "window hidden before the kill" : "killed while shown");
+        fs::remove_all(dir_ / "data");
+        const std::string window = Start();
+        ASSERT_FALSE(window.empty()) << "no window appeared";
+        Xdotool("mousemove --window " + window + " " + kButtonX + " " + kButtonY + " click 1");
+        ::usleep(700 * 1000);  // some frames for the click to land
+        if (hide) {
+            Xdotool("windowunmap " + window);
+            ::usleep(700 * 1000);
+        }
+        Kill();
+        const Outcome run = PlayScript({"frames 1", "text /Canvas/Counter"});
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.answers.back(), hide ? "ok \"Count: 1\"" : "ok \"Count: 0\"");
+    }
 }
 
 TEST_F(DesktopTest, WhilePausedNoFramesRun) {
