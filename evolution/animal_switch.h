@@ -1,0 +1,33 @@
+// The lab in the background: shows the 3D animal of the open slot and puts its mom and dad species
+// on the two screens. Each screen is drawn by at least two sprite renderers, its materials; the
+// second one carries the picture.
+#pragma once
+
+#include <string>
+
+#include "platform/scene/component.h"
+
+namespace hl {
+
+class AnimalSwitch : public Component {
+    HL_COMPONENT(AnimalSwitch)
+
+    Ref<SceneObject> characterPanel1, characterPanel2, characterPanel3, characterPanel4;
+    Ref<SceneObject> characterPanel5, characterPanel6, characterPanel7, characterPanel8;
+    Ref<SceneObject> canvas;
+    Ref<SceneObject> Cat, Dog, Tiger, animal4, animal5, animal6, turtle, frog;
+    Ref<SceneObject> momEkran, dadEkran;
+    std::string catMat, beeMat, dogMat, seehorseMat, tigerMat, ıguanaMat, flamingoMat, dragonMat;
+    std::string pandaMat, butterflyMat, horseMat, sharkMat, turtleMat, chickenMat, frogMat, kangorooMat;
+    std::string emptyMat;
+
+    void Update(float dt) override;
+
+    void Describe(Fields& f) override;
+
+private:
+    bool RowActive(const SceneObject* container) const;
+    void ShowOnScreens(const std::string& mom, const std::string& dad);
+};
+
+}  // namespace hl

@@ -1,0 +1,22 @@
+// Shows a finished animal in its tube of the tube room, once the tube is repaired.
+#pragma once
+
+#include <string>
+
+#include "platform/scene/component.h"
+
+namespace hl {
+
+class CheckAnimalIsFinish : public Component {
+    HL_COMPONENT(CheckAnimalIsFinish)
+
+    Ref<SceneObject> animal;
+    std::string prefsName;  // a slot's tag: the slot number followed by "Order"
+    Ref<SceneObject> saglamTup;
+
+    void Update(float dt) override;
+
+    void Describe(Fields& f) override;
+};
+
+}  // namespace hl
