@@ -31,9 +31,12 @@ void StartFromLastLevel::Start() {
 void StartFromLastLevel::AnimStart() { StartRoutine(HandOver()); }
 
 Routine StartFromLastLevel::HandOver() {
-    std::shared_ptr<AsyncLoad> load = asyncLoad;
+    const std::shared_ptr<AsyncLoad> load = asyncLoad;  // keeps the load alive for the routine
     if (!load) co_return;
-    co_await WaitUntil{[load] { return load->Progress() >= 0.9f; }};
+    // A plain pointer in the predicate: GCC 12 destroys non-trivial captures of a lambda inside a
+    // co_await expression twice.
+    AsyncLoad* pending = load.get();
+    co_await WaitUntil{[pending] { return pending->Progress() >= 0.9f; }};
     co_await Wait(0.2f);
     load->allowSceneActivation = true;
 }
