@@ -19,11 +19,17 @@ void GainIncoming::Awake() {
     if (!instance) instance = this;
 }
 
-void GainIncoming::Start() {
+void GainIncoming::ResolveKeys() {
+    if (percentKey_) return;
     PrefStore& store = Eng().Store();
     percentKey_ = store.Resolve("GainPercent");
     timeKey_ = store.Resolve("GainTime");
     multiplierKey_ = store.Resolve("AnimalCompletedMultipilier");
+}
+
+void GainIncoming::Start() {
+    ResolveKeys();
+    PrefStore& store = Eng().Store();
     // The offline routine measures the time away at once; its payout waits a second, by when the
     // percentage and cap below are loaded.
     if (store.GetInt("Scene", 0) == 0) StartRoutine(GetOfflineGain());
@@ -46,6 +52,7 @@ void GainIncoming::Update(float dt) {
 }
 
 void GainIncoming::CalculateGainsPerSecond() {
+    ResolveKeys();
     PrefStore& store = Eng().Store();
     if (layerKeys_.size() < productList.size()) layerKeys_.resize(productList.size());
     const float completed = store.GetFloat(multiplierKey_, 1.0f);

@@ -60,6 +60,7 @@ private:
     Routine ShowNoThanksLater();
     Routine DailyHandOver();
     void CloseAfterClaim();
+    void ResolveKeys();  // the hot keys, looked up once
 
     struct LayerKey {
         std::string layer;
