@@ -103,6 +103,10 @@ bool ReadKeyValue(const json& j, ClipProperty kind, std::array<float, 4>& out, i
         out[i] = j[i].get<float>();
     }
     width = static_cast<int>(j.size());
+    if (kind == ClipProperty::Hooked && width == 3) {  // an opaque colour, so it mixes with "#rrggbb"
+        out[3] = 1;
+        width = 4;
+    }
     return true;
 }
 
@@ -185,11 +189,13 @@ private:
                 return Fail(where, "unknown key \"" + unknown + "\" (expected path, property, keys)");
             ClipTrack track;
             if (t.contains("path")) {
-                if (!t["path"].is_string()) return Fail(where + ".path", "expected a child path (\"\" for the object itself)");
+                if (!t["path"].is_string())
+                    return Fail(where + ".path", "expected a child path (\"\" for the object itself)");
                 track.path = t["path"].get<std::string>();
             }
             if (!t.contains("property") || !t["property"].is_string() || t["property"].get<std::string>().empty())
-                return Fail(where + ".property", "expected a property name (position, scale, rotation, active, or a registered one)");
+                return Fail(where + ".property",
+                            "expected a property name (position, scale, rotation, active, or a registered one)");
             track.property = t["property"].get<std::string>();
             track.kind = PropertyKind(track.property);
             if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty())
@@ -213,7 +219,8 @@ private:
             if (k > 0 && parsed.time < track.keys.back().time) return Fail(at, "keys must be in time order");
             int width = 0;
             if (!ReadKeyValue(key[1], track.kind, parsed.value, width) || !WidthFits(track.kind, width))
-                return Fail(at, "\"" + track.property + "\" expects " + ValueShape(track.kind) + ", got " + key[1].dump());
+                return Fail(at, "\"" + track.property + "\" expects " + ValueShape(track.kind) + ", got " +
+                                    key[1].dump());
             if (k > 0 && width != track.width)
                 return Fail(at, "every key of a track needs the same kind of value as the first");
             track.width = width;
@@ -269,7 +276,8 @@ bool ValidateClip(const AnimationClip& clip, std::string& error) {
         if (t.kind != PropertyKind(t.property)) return fail(where + "kind does not match the property name");
         if (!WidthFits(t.kind, t.width)) return fail(where + "values must be " + ValueShape(t.kind));
         for (size_t k = 0; k < t.keys.size(); ++k) {
-            if (!(t.keys[k].time >= 0 && t.keys[k].time <= clip.length)) return fail(where + "a key lies outside the clip");
+            if (!(t.keys[k].time >= 0 && t.keys[k].time <= clip.length))
+                return fail(where + "a key lies outside the clip");
             if (k > 0 && t.keys[k].time < t.keys[k - 1].time) return fail(where + "keys must be in time order");
         }
     }
@@ -411,8 +419,9 @@ void AnimationPlayer::Rebuild() {
     for (size_t i = 0; i < states_.size(); ++i) {
         const int layer = states_[i].layer;
         if (layer < 0) continue;
-        if (layers_.size() <= static_cast<size_t>(layer)) layers_.resize(static_cast<size_t>(layer) + 1);
-        if (layers_[static_cast<size_t>(layer)].state < 0) Enter(layers_[static_cast<size_t>(layer)], static_cast<int>(i), 0);
+        const size_t index = static_cast<size_t>(layer);
+        if (layers_.size() <= index) layers_.resize(index + 1);
+        if (layers_[index].state < 0) Enter(layers_[index], static_cast<int>(i), 0);
     }
     ResolveTransitions();
 }
@@ -663,8 +672,8 @@ AnimationPlayer::StepResult AnimationPlayer::FireEvent(size_t index, uint64_t en
         action->invoke(event.args, result, error);  // bad arguments are the content check's to report
         if (!self) return StepResult::Dead;
     }
-    if (!IsActiveAndEnabled()) return StepResult::StopPlayer;
     if (index >= layers_.size() || layers_[index].entry != entry) return StepResult::StopLayer;
+    if (!IsActiveAndEnabled()) return StepResult::StopPlayer;
     return StepResult::Continue;
 }
 
@@ -751,19 +760,26 @@ bool AnimationSystem::LoadClips(const std::filesystem::path& folder, std::string
     std::string problems;
     for (const auto& file : files) {
         std::string fileError;
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        AnimationClip clip;
-        clip.name = file.stem().string();
-        bool ok = in.good() || in.eof();
-        if (!ok) fileError = file.string() + ": cannot read the file";
-        ok = ok && ParseClip(text.str(), file.string(), clip, fileError);
-        if (ok && !AddClip(std::move(clip), fileError)) fileError = file.string() + ": " + fileError;
-        if (!fileError.empty()) problems += (problems.empty() ? "" : "\n") + fileError;
+        if (!LoadClipFile(file, fileError)) problems += (problems.empty() ? "" : "\n") + fileError;
     }
     if (problems.empty()) return true;
     error = problems;
+    return false;
+}
+
+bool AnimationSystem::LoadClipFile(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot read the file";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    AnimationClip clip;
+    clip.name = file.stem().string();
+    if (!ParseClip(text.str(), file.string(), clip, error)) return false;
+    if (AddClip(std::move(clip), error)) return true;
+    error = file.string() + ": " + error;
     return false;
 }
 
@@ -840,8 +856,8 @@ std::vector<std::string> AnimationSystem::CheckClip(const AnimationClip& clip, c
         }
         if (!found) problems.push_back(where + "no component on the object has that action");
         else if (!fits)
-            problems.push_back(where + "the action takes " + std::to_string(expected) + " argument(s), the event gives " +
-                               std::to_string(e.args.size()));
+            problems.push_back(where + "the action takes " + std::to_string(expected) +
+                               " argument(s), the event gives " + std::to_string(e.args.size()));
     }
     return problems;
 }
@@ -855,7 +871,8 @@ std::vector<std::string> AnimationSystem::CheckPlayer(const AnimationPlayer& pla
         const AnimatorState& s = states[i];
         for (size_t j = 0; j < i; ++j)
             if (states[j].name == s.name && states[j].layer == s.layer)
-                problems.push_back(prefix + "state \"" + s.name + "\" is listed twice on layer " + std::to_string(s.layer));
+                problems.push_back(prefix + "state \"" + s.name + "\" is listed twice on layer " +
+                                   std::to_string(s.layer));
         const AnimationClip* clip = FindClip(s.ClipName());
         if (!clip) {
             problems.push_back(prefix + "state \"" + s.name + "\": no clip \"" + s.ClipName() + "\"");

@@ -331,6 +331,7 @@ private:
         uint64_t registration = 0;
     };
     static bool Current(const Entry& e);
+    bool LoadClipFile(const std::filesystem::path& file, std::string& error);
     const AnimatedProperty* FindSetter(std::string_view name) const;
 
     std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> clips_;

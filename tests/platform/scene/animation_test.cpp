@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
@@ -56,6 +59,12 @@ class AnimEventProbe : public Component {
     }
     SceneObject* spawned = nullptr;
 };
+
+// A controller state: the clip "" plays the clip named like the state; loop unset keeps the clip's.
+AnimatorState State(std::string name, std::string clip = "", int layer = 0, float speed = 1,
+                    std::optional<bool> loop = std::nullopt) {
+    return AnimatorState{std::move(name), layer, std::move(clip), speed, loop};
+}
 
 class AnimationTest : public ::testing::Test {
 protected:
@@ -144,18 +153,18 @@ TEST_F(AnimationTest, PoseFollowsTheClipOnEveryProperty) {
         { "path": "Icon", "property": "rotation", "keys": [[0, 0], [1, 90]] },
         { "path": "Icon/Glow", "property": "active", "keys": [[0, false], [0.5, true]] },
         { "path": "Icon", "property": "alpha", "keys": [[0, 1], [1, 0]] },
-        { "path": "Icon", "property": "tint", "keys": [[0, "#000000"], [1, [1, 0.5, 0.25, 1]]] } ] })");
+        { "path": "Icon", "property": "tint", "keys": [[0, "#000000"], [1, [1, 0.5, 0.25]]] } ] })");
     float alpha = -1;
     Color tint;
-    Animations().RegisterProperty("alpha", AnimationSystem::FloatSetter([&](SceneObject&, float a) { alpha = a; }));
-    Animations().RegisterProperty("tint", AnimationSystem::ColorSetter([&](SceneObject&, Color c) { tint = c; }));
+    Animations().RegisterProperty("alpha", [&](SceneObject&, float a) { alpha = a; });
+    Animations().RegisterProperty("tint", [&](SceneObject&, Color c) { tint = c; });
 
     SceneObject& root = GetScene().CreateRoot("Root");
     SceneObject& icon = root.CreateChild("Icon");
     icon.transform.localPosition.z = 7;  // [x, y] keys leave z alone
     icon.transform.localEulerAngles = {4, 5, 0};
     SceneObject& glow = icon.CreateChild("Glow");
-    MakePlayer(root, {{.name = "pose"}});  // no clip named: the clip of the state's name
+    MakePlayer(root, {State("pose")});  // no clip named: the clip of the state's name
 
     struct Case {
         int frames;  // frames of 0.25 s after the one that shows the entry pose
@@ -207,8 +216,8 @@ TEST_F(AnimationTest, PlayAtNormalizedTimeShowsThatPoseThenPlaysOn) {
         SCOPED_TRACE("loop " + std::to_string(c.loop) + " at " + std::to_string(c.normalized));
         SceneObject& root = GetScene().CreateRoot("Root");
         SceneObject& icon = root.CreateChild("Icon");
-        AnimationPlayer& player = MakePlayer(root, {{.name = "Idle", .clip = "slide", .speed = 0},
-                                                    {.name = "Slide", .clip = "slide", .loop = c.loop}});
+        AnimationPlayer& player = MakePlayer(root, {State("Idle", "slide", 0, 0),
+                                                    State("Slide", "slide", 0, 1, c.loop)});
         player.Play("Slide", 0, c.normalized);
         Frames(1, 0.1f);
         EXPECT_EQ(player.CurrentState(0), "Slide");
@@ -227,7 +236,7 @@ TEST_F(AnimationTest, PlayingTheSameTimeEveryFrameHoldsThePoseAndFiresItsEventOn
         "events": [ { "time": 1, "action": "Mark" }, { "time": 1.5, "action": "Note", "args": ["late"] } ] })");
     SceneObject& root = GetScene().CreateRoot("Root");
     SceneObject& icon = root.CreateChild("Icon");
-    AnimationPlayer& player = MakePlayer(root, {{.name = "Grow", .clip = "grow"}});
+    AnimationPlayer& player = MakePlayer(root, {State("Grow", "grow")});
     // The way a part's progress drives its model: the same fraction every frame, then a bigger one.
     for (int i = 0; i < 5; ++i) {
         player.Play("Grow", 0, 0.5f);
@@ -263,7 +272,7 @@ TEST_F(AnimationTest, LoopingClipWrapsAndOneShotStopsAtItsEnd) {
         SCOPED_TRACE("loop " + std::to_string(c.loop) + " speed " + std::to_string(c.speed));
         SceneObject& root = GetScene().CreateRoot("Root");
         SceneObject& icon = root.CreateChild("Icon");
-        AnimationPlayer& player = MakePlayer(root, {{.name = "Slide", .clip = "slide", .speed = c.speed, .loop = c.loop}});
+        AnimationPlayer& player = MakePlayer(root, {State("Slide", "slide", 0, c.speed, c.loop)});
         Frames(1, 0.3f);
         EXPECT_FLOAT_EQ(icon.transform.localPosition.x, 0);
         for (float x : c.expectedX) {
@@ -306,7 +315,7 @@ TEST_F(AnimationTest, EventsFireOncePerCrossing) {
         SCOPED_TRACE(c.name);
         log_.clear();
         SceneObject& root = GetScene().CreateRoot("Root");
-        MakePlayer(root, {{.name = "Ticks", .clip = "ticks", .loop = c.loop}});
+        MakePlayer(root, {State("Ticks", "ticks", 0, 1, c.loop)});
         Frames(1, 0.016f);  // the entry frame: only "start"
         EXPECT_EQ(log_, std::vector<std::string>{"start"});
         for (float dt : c.steps) Frames(1, dt);
@@ -319,15 +328,17 @@ TEST_F(AnimationTest, EventsFireOncePerCrossing) {
 TEST_F(AnimationTest, EventCallsActionsWithItsArgumentsOnTheObjectsComponents) {
     AddClip("intro", R"({ "length": 1, "events": [
         { "time": 0.5, "action": "Note", "args": ["AnimStart"] },
-        { "time": 1, "action": "Play", "args": ["Outro"] } ] })");
+        { "time": 0.75, "action": "Play", "args": ["Outro"] },
+        { "time": 0.9, "action": "Note", "args": ["after the switch"] } ] })");
     AddClip("outro", R"({ "length": 1, "events": [ { "time": 0, "action": "Mark" } ] })");
     SceneObject& root = GetScene().CreateRoot("Intro");
-    AnimationPlayer& player = MakePlayer(root, {{.name = "Intro", .clip = "intro"}, {.name = "Outro", .clip = "outro"}});
+    AnimationPlayer& player = MakePlayer(root, {State("Intro", "intro"), State("Outro", "outro")});
     Frames(1, 0.25f);
     Frames(2, 0.25f);
     EXPECT_EQ(log_, std::vector<std::string>{"AnimStart"});
-    Frames(2, 0.25f);  // the event at the end plays the player's own "Play" action
+    Frames(1, 0.5f);  // the event at 0.75 calls the player's own "Play" action
     EXPECT_EQ(player.CurrentState(0), "Outro");
+    EXPECT_EQ(log_, std::vector<std::string>{"AnimStart"});  // the old state's later event is gone
     Frames(1, 0.25f);  // entered from an event: its entry event fires on the next step
     EXPECT_EQ(log_, (std::vector<std::string>{"AnimStart", "Mark"}));
 }
@@ -339,12 +350,12 @@ TEST_F(AnimationTest, PlayerDestroyedByItsOwnEventStopsAndTheStepGoesOn) {
         { "time": 0.2, "action": "FreeNow" }, { "time": 0.3, "action": "Mark" } ] })");
     AddClip("slide", kSlide);
     SceneObject& doomed = GetScene().CreateRoot("Doomed");
-    MakePlayer(doomed, {{.name = "Doom", .clip = "doom"}});
+    MakePlayer(doomed, {State("Doom", "doom")});
     SceneObject& vanishing = GetScene().CreateRoot("Vanishing");
-    MakePlayer(vanishing, {{.name = "Vanish", .clip = "vanish"}});
+    MakePlayer(vanishing, {State("Vanish", "vanish")});
     SceneObject& survivor = GetScene().CreateRoot("Survivor");
     SceneObject& icon = survivor.CreateChild("Icon");
-    MakePlayer(survivor, {{.name = "Slide", .clip = "slide"}});
+    MakePlayer(survivor, {State("Slide", "slide")});
     Frames(1, 0.1f);
     ASSERT_EQ(Animations().PlayerCount(), 3u);
 
@@ -363,7 +374,7 @@ TEST_F(AnimationTest, PlayerDestroyedByItsOwnEventStopsAndTheStepGoesOn) {
 TEST_F(AnimationTest, PlayerMadeByAnEventStartsOnTheNextStep) {
     AddClip("spawner", R"({ "length": 1, "events": [ { "time": 0.5, "action": "SpawnCopy" } ] })");
     SceneObject& root = GetScene().CreateRoot("Spawner");
-    MakePlayer(root, {{.name = "Spawn", .clip = "spawner"}});
+    MakePlayer(root, {State("Spawn", "spawner")});
     Frames(1, 0.1f);
     Frames(1, 0.5f);
     EXPECT_EQ(Count("spawn"), 1);
@@ -385,9 +396,9 @@ TEST_F(AnimationTest, BoolTransitionsSwitchStatesOnTheNextStep) {
     AddClip("press", R"({ "length": 0.2, "events": [ { "time": 0, "action": "Note", "args": ["pressed"] } ] })");
     SceneObject& hand = GetScene().CreateRoot("Hand");
     AnimationPlayer& player = MakePlayer(hand,
-                                         {{.name = "Idle", .clip = "idle"},
-                                          {.name = "HandClickAnim", .clip = "press"},
-                                          {.name = "HandUnclick", .clip = "idle"}},
+                                         {State("Idle", "idle"),
+                                          State("HandClickAnim", "press"),
+                                          State("HandUnclick", "idle")},
                                          {{"Idle", "click", true, "HandClickAnim"},
                                           {"HandClickAnim", "unclick", true, "HandUnclick"},
                                           {"*", "reset", true, "Idle"}});
@@ -421,9 +432,9 @@ TEST_F(AnimationTest, LayersPlayTheirOwnStatesAtOnce) {
     AddClip("spin", R"({ "length": 2, "tracks": [ { "property": "rotation", "keys": [[0, 0], [2, 180]] } ] })");
     SceneObject& gift = GetScene().CreateRoot("Gift");
     SceneObject& icon = gift.CreateChild("Icon");
-    AnimationPlayer& player = MakePlayer(gift, {{.name = "Rest", .layer = 0, .clip = "slide", .speed = 0},
-                                                {.name = "Open", .layer = 0, .clip = "slide"},
-                                                {.name = "Spin", .layer = 1, .clip = "spin"}});
+    AnimationPlayer& player = MakePlayer(gift, {State("Rest", "slide", 0, 0),
+                                                State("Open", "slide"),
+                                                State("Spin", "spin", 1)});
     EXPECT_EQ(player.LayerCount(), 2);
     EXPECT_EQ(player.CurrentState(0), "Rest");
     EXPECT_EQ(player.CurrentState(1), "Spin");
@@ -460,7 +471,7 @@ TEST_F(AnimationTest, SwitchedOffPlayerDoesNotAdvance) {
         SceneObject& parent = GetScene().CreateRoot("Parent");
         SceneObject& object = parent.CreateChild("Ticker");
         SceneObject& icon = object.CreateChild("Icon");
-        AnimationPlayer& player = MakePlayer(object, {{.name = "Tick", .clip = "ticker"}});
+        AnimationPlayer& player = MakePlayer(object, {State("Tick", "ticker")});
         Frames(1, 0.1f);
         Frames(3, 0.1f);
         const float before = player.NormalizedTime(0);
@@ -479,11 +490,28 @@ TEST_F(AnimationTest, SwitchedOffPlayerDoesNotAdvance) {
     }
 }
 
+TEST_F(AnimationTest, SwitchedOffAndOnBetweenTwoStepsAdvancesOncePerStep) {
+    AddClip("slide", kSlide);
+    SceneObject& root = GetScene().CreateRoot("Root");
+    root.CreateChild("Icon");
+    AnimationPlayer& player = MakePlayer(root, {State("Slide", "slide")});
+    Frames(1, 0.1f);
+    for (int i = 0; i < 3; ++i) {
+        player.SetEnabled(false);
+        player.SetEnabled(true);
+        root.SetActive(false);
+        root.SetActive(true);
+        Frames(1, 0.1f);
+    }
+    EXPECT_NEAR(player.NormalizedTime(0), 0.3f, 1e-5f);
+    EXPECT_EQ(Animations().PlayerCount(), 1u);
+}
+
 TEST_F(AnimationTest, HidingItselfFromAnEventStopsThePlayer) {
     AddClip("hide", R"({ "length": 1, "events": [
         { "time": 0.2, "action": "Hide" }, { "time": 0.4, "action": "Mark" } ] })");
     SceneObject& root = GetScene().CreateRoot("Root");
-    AnimationPlayer& player = MakePlayer(root, {{.name = "Hide", .clip = "hide"}});
+    AnimationPlayer& player = MakePlayer(root, {State("Hide", "hide")});
     Frames(1, 0.1f);
     Frames(1, 0.6f);
     EXPECT_EQ(Count("Mark"), 0);
@@ -515,7 +543,8 @@ TEST_F(AnimationTest, SceneFieldsSetTheControllerAndCopiesPlayOnTheirOwn) {
     const Bad bad[] = {
         {"not a list", Value("Idle")},
         {"negative layer", Value(ValueList{Value(ValueList{Value("Idle"), Value(int32_t{-1})})})},
-        {"negative speed", Value(ValueList{Value(ValueList{Value("Idle"), Value(int32_t{0}), Value("slide"), Value(-1.0)})})},
+        {"negative speed",
+         Value(ValueList{Value(ValueList{Value("Idle"), Value(int32_t{0}), Value("slide"), Value(-1.0)})})},
         {"empty name", Value(ValueList{Value("")})},
     };
     for (const Bad& b : bad) EXPECT_FALSE(controller->set(b.value, error)) << b.why;
@@ -527,7 +556,8 @@ TEST_F(AnimationTest, SceneFieldsSetTheControllerAndCopiesPlayOnTheirOwn) {
     ASSERT_TRUE(fields.FindField("transitions")->set(
         Value(ValueList{Value(ValueList{Value("Rest"), Value("go"), Value(true), Value("Slide")})}), error))
         << error;
-    ASSERT_TRUE(fields.FindField("parameters")->set(Value(ValueList{Value(ValueList{Value("go"), Value(true)})}), error));
+    ASSERT_TRUE(
+        fields.FindField("parameters")->set(Value(ValueList{Value(ValueList{Value("go"), Value(true)})}), error));
     ASSERT_EQ(player.States().size(), 2u);
     EXPECT_EQ(player.States()[1], (AnimatorState{"Slide", 0, "slide", 2, true}));
     EXPECT_TRUE(player.GetBool("go"));
@@ -562,7 +592,8 @@ class ClipFolderTest : public ::testing::Test {
 protected:
     ClipFolderTest() {
         folder_ = std::filesystem::temp_directory_path() /
-                  ("hl_clips_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("hl_clips_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }
@@ -579,7 +610,8 @@ TEST_F(ClipFolderTest, LoadsClipsNamedByTheirFiles) {
     Write("hand_click.json", R"(// the hand pressing down
         { "length": 0.5, "loop": true,
           "tracks": [ { "path": "Hand", "property": "scale", "keys": [[0, 1], [0.5, [0.5, 0.5, 1]]] } ],
-          "events": [ { "time": 0.5, "action": "Release" }, { "time": 0.1, "action": "Press", "args": [1, "x", 0.5] } ] })");
+          "events": [ { "time": 0.5, "action": "Release" },
+                      { "time": 0.1, "action": "Press", "args": [1, "x", 0.5] } ] })");
     Write("notes.txt", "not a clip");
     AnimationSystem system;
     std::string error;
@@ -660,7 +692,7 @@ TEST_F(AnimationTest, ContentCheckListsWhatWouldNotWork) {
     Animations().RegisterProperty("alpha", AnimationSystem::FloatSetter([](SceneObject&, float) {}));
     SceneObject& root = GetScene().CreateRoot("Start");
     root.CreateChild("Icon");
-    AnimationPlayer& player = MakePlayer(root, {{.name = "Intro", .clip = "intro"}, {.name = "Outro", .clip = "outro"}},
+    AnimationPlayer& player = MakePlayer(root, {State("Intro", "intro"), State("Outro", "outro")},
                                          {{"Intro", "done", true, "Ending"}});
 
     const std::vector<std::string> problems = Animations().CheckPlayer(player);
@@ -682,7 +714,8 @@ TEST_F(AnimationTest, ContentCheckListsWhatWouldNotWork) {
     for (const std::string& p : problems) EXPECT_NE(p.find("/Start"), std::string::npos) << p;
 
     AddClip("clean", R"({ "length": 1, "tracks": [ { "path": "Icon", "property": "alpha", "keys": [[0, 1]] } ],
-        "events": [ { "time": 0.5, "action": "Note", "args": ["x"] }, { "time": 1, "action": "Play", "args": ["Intro"] } ] })");
+        "events": [ { "time": 0.5, "action": "Note", "args": ["x"] },
+                    { "time": 1, "action": "Play", "args": ["Intro"] } ] })");
     EXPECT_EQ(Animations().CheckClip(*Animations().FindClip("clean"), root), std::vector<std::string>{});
 }
 
