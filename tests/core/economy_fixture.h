@@ -43,16 +43,22 @@ private:
 };
 
 struct EconomyFixture : ::testing::Test {
-    std::shared_ptr<MemoryBackend> backend = std::make_shared<MemoryBackend>();
-    std::shared_ptr<PrefStore> store = std::make_shared<PrefStore>(backend);
-    std::shared_ptr<ManualClock> clock =
-        std::make_shared<ManualClock>(*ParseIso8601Utc("2026-01-01T12:00:00Z"), 0);
+    std::shared_ptr<MemoryBackend> backend;
+    std::shared_ptr<PrefStore> store;
+    std::shared_ptr<ManualClock> clock;
     std::shared_ptr<GameThreadQueue> gameThread = std::make_shared<GameThreadQueue>();
-    std::shared_ptr<AnalyticsServices> analytics = MakeRecordingAnalytics(*gameThread);
+    std::shared_ptr<AnalyticsServices> analytics;
     std::unique_ptr<Engine> engine;
-    std::unique_ptr<Scene> scene = std::make_unique<Scene>("test", 1);
+    std::unique_ptr<Scene> scene;
 
+    // Also a fresh install again, for tests that loop over cases.
     void SetUp() override {
+        engine.reset();
+        backend = std::make_shared<MemoryBackend>();
+        store = std::make_shared<PrefStore>(backend);
+        clock = std::make_shared<ManualClock>(*ParseIso8601Utc("2026-01-01T12:00:00Z"), 0);
+        analytics = MakeRecordingAnalytics(*gameThread);
+        scene = std::make_unique<Scene>("test", 1);
         EngineOptions o;
         o.store = store;
         o.clock = clock;

@@ -170,7 +170,6 @@ TEST_F(Income, OfflineEarningsPanelTable) {
     for (const OfflineCase& c : cases) {
         SCOPED_TRACE(c.away);
         SetUp();
-        scene = std::make_unique<Scene>("test", 1);
         store->SetFloat("GainPercent", c.percent);
         store->SetInt("GainTime", c.cap);
         LeftWith(c.gains, c.away);
@@ -255,7 +254,6 @@ TEST_F(Income, NoPanelWhenThereIsNothingToPay) {
     for (const Start& s : starts) {
         SCOPED_TRACE(s.why);
         SetUp();
-        scene = std::make_unique<Scene>("test", 1);
         store->SetInt("Scene", s.sceneKey);
         if (s.gains != 0) LeftWith(s.gains, s.away);
         Build();
