@@ -138,6 +138,7 @@ private:
     SteadyClock::time_point lastPresent_{};
     // What the speed measurements read.
     uint64_t frames_ = 0, presents_ = 0;
+    double drawnShare_ = 0;  // window areas drawn, summed over frames
     double firstPresentSeconds_ = -1;
 };
 
@@ -279,9 +280,11 @@ int Desktop::Run() {
     if (!Eng().Paused()) Eng().SetPaused(true);
     if (SDL_getenv("HYBRIDLAB_STATS")) {
         const double seconds = SecondsSince(started_);
-        std::fprintf(stderr, "hybridlab stats: frames %llu, drawn %llu, %.1f s, %.1f frames/s, first frame %.0f ms\n",
-                     static_cast<unsigned long long>(frames_), static_cast<unsigned long long>(presents_), seconds,
-                     static_cast<double>(frames_) / seconds, firstPresentSeconds_ * 1000);
+        std::fprintf(stderr,
+                     "hybridlab stats: frames %llu, drawn %llu (%.1f windows' worth), %.1f s, %.1f frames/s, "
+                     "first frame %.0f ms\n",
+                     static_cast<unsigned long long>(frames_), static_cast<unsigned long long>(presents_), drawnShare_,
+                     seconds, static_cast<double>(frames_) / seconds, firstPresentSeconds_ * 1000);
     }
     return code;
 }
@@ -541,9 +544,9 @@ bool Desktop::Draw(bool force) {
     const bool changed = drawer_->Build(ActiveScene(), view_);
     if (!changed && !force && !needsDraw_ && !moved) return false;
     needsDraw_ = false;
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer_.get());
-    drawer_->Submit();
+    // HYBRIDLAB_FULL_REDRAW draws every frame whole: the picture to compare the partial drawing with.
+    drawer_->Submit(moved || SDL_getenv("HYBRIDLAB_FULL_REDRAW") != nullptr);
+    drawnShare_ += drawer_->LastDrawnShare();
     return true;
 }
 

@@ -94,11 +94,19 @@ float SceneDrawer::Mapper::Scale() const {
     return s;
 }
 
-bool SceneDrawer::Op::operator==(const Op& o) const {
-    return textureId == o.textureId && blend == o.blend && clip == o.clip && rect == o.rect &&
-           std::memcmp(&src, &o.src, sizeof src) == 0 && std::memcmp(&dst, &o.dst, sizeof dst) == 0 &&
-           flip == o.flip && std::memcmp(&color, &o.color, sizeof color) == 0 && firstVertex == o.firstVertex &&
-           vertexCount == o.vertexCount && firstIndex == o.firstIndex && indexCount == o.indexCount;
+bool SceneDrawer::Same(const Op& a, const Frame& fa, const Op& b, const Frame& fb) {
+    const auto sameRect = [](const SDL_Rect& x, const SDL_Rect& y) {
+        return x.x == y.x && x.y == y.y && x.w == y.w && x.h == y.h;
+    };
+    if (a.kind != b.kind || a.textureId != b.textureId || a.blend != b.blend || !sameRect(a.clip, b.clip) ||
+        !sameRect(a.src, b.src) || !sameRect(a.dst, b.dst) || a.flip != b.flip ||
+        std::memcmp(&a.color, &b.color, sizeof a.color) != 0 || a.vertexCount != b.vertexCount ||
+        a.indexCount != b.indexCount)
+        return false;
+    return std::memcmp(&fa.vertices[static_cast<size_t>(a.firstVertex)], &fb.vertices[static_cast<size_t>(b.firstVertex)],
+                       static_cast<size_t>(a.vertexCount) * sizeof(SDL_Vertex)) == 0 &&
+           std::equal(fa.indices.begin() + a.firstIndex, fa.indices.begin() + a.firstIndex + a.indexCount,
+                      fb.indices.begin() + b.firstIndex);
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -106,11 +114,8 @@ bool SceneDrawer::Op::operator==(const Op& o) const {
 
 bool SceneDrawer::Build(const Scene* scene, const ViewMapping& view) {
     view_ = view;
-    ops_.clear();
-    vertices_.clear();
-    indices_.clear();
-    clips_.assign(1, view.CanvasArea());
-    currentClip_ = 0;
+    frame_.Clear();
+    currentClip_ = view.CanvasArea();
     lists_.clear();
 
     const Camera* camera = scene ? Camera::Main(*scene) : nullptr;
@@ -132,10 +137,45 @@ bool SceneDrawer::Build(const Scene* scene, const ViewMapping& view) {
         // Open drop-down lists lie over everything.
         for (const DeferredList& list : lists_) DrawDropdownList(list);
     }
-    return !(ops_ == lastOps_ && clips_.size() == lastClips_.size() &&
-             std::memcmp(clips_.data(), lastClips_.data(), clips_.size() * sizeof(SDL_Rect)) == 0 &&
-             indices_ == lastIndices_ && vertices_.size() == lastVertices_.size() &&
-             std::memcmp(vertices_.data(), lastVertices_.data(), vertices_.size() * sizeof(SDL_Vertex)) == 0);
+    FindChanges();
+    return !dirty_.empty();
+}
+
+// The calls that differ from the last frame's: after the common beginning and end of the two lists,
+// everything in between, old and new, marks its pixels to be drawn again.
+void SceneDrawer::FindChanges() {
+    dirty_.clear();
+    const size_t n = frame_.ops.size(), m = last_.ops.size();
+    size_t head = 0;
+    while (head < n && head < m && Same(frame_.ops[head], frame_, last_.ops[head], last_)) ++head;
+    size_t tail = 0;
+    while (tail < n - head && tail < m - head &&
+           Same(frame_.ops[n - 1 - tail], frame_, last_.ops[m - 1 - tail], last_))
+        ++tail;
+    for (size_t i = head; i < n - tail; ++i) AddDirty(frame_.ops[i].box);
+    for (size_t i = head; i < m - tail; ++i) AddDirty(last_.ops[i].box);
+}
+
+void SceneDrawer::AddDirty(SDL_Rect r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    const auto area = [](const SDL_Rect& a) { return static_cast<long>(a.w) * a.h; };
+    // Rectangles that overlap, or whose union wastes little, become one; a long list is closed up.
+    for (;;) {
+        bool merged = false;
+        for (size_t i = 0; i < dirty_.size(); ++i) {
+            SDL_Rect u;
+            SDL_UnionRect(&dirty_[i], &r, &u);
+            if (SDL_HasIntersection(&dirty_[i], &r) || area(u) <= (area(dirty_[i]) + area(r)) * 5 / 4 ||
+                dirty_.size() >= 12) {
+                r = u;
+                dirty_.erase(dirty_.begin() + static_cast<long>(i));
+                merged = true;
+                break;
+            }
+        }
+        if (!merged) break;
+    }
+    dirty_.push_back(r);
 }
 
 void SceneDrawer::DrawWorld(const Scene& scene, const Camera* camera) {
@@ -197,8 +237,8 @@ void SceneDrawer::DrawInterface(const SceneObject& o, const Affine& parentMatrix
         }
     }
     const auto* scroll = o.GetComponent<ScrollView>();
-    const int outerClip = currentClip_;
-    if (scroll && scroll->IsEnabled() && o.hasRect) currentClip_ = PushClip(o, m);
+    const SDL_Rect outerClip = currentClip_;
+    if (scroll && scroll->IsEnabled() && o.hasRect) currentClip_ = ClipOf(o, m);
     for (const auto& child : o.Children()) DrawInterface(*child, m.m, offset);
     currentClip_ = outerClip;
 }
@@ -363,8 +403,8 @@ void SceneDrawer::DrawDropdownList(const DeferredList& list) {
     const float x0 = -o.rect.pivot.x * o.rect.size.x, x1 = x0 + o.rect.size.x;
     const float top = -o.rect.pivot.y * o.rect.size.y, rowHeight = o.rect.size.y;
     const int fontSize = d.captionText ? d.captionText->fontSize : static_cast<int>(rowHeight * 0.45f);
-    const int saved = currentClip_;
-    currentClip_ = 0;
+    const SDL_Rect saved = currentClip_;
+    currentClip_ = view_.CanvasArea();
     const float bottom = top - rowHeight * static_cast<float>(d.options.size());
     EmitRect({70, 70, 80, 255}, x0 - 3, bottom - 3, x1 + 3, top, list.mapper);
     EmitRect({246, 246, 248, 255}, x0, bottom, x1, top, list.mapper);
@@ -392,6 +432,7 @@ void SceneDrawer::EmitQuads(const Texture* t, const std::vector<Quad>& quads, co
     const SDL_Color c = ToSdl(color);
     if (c.a == 0) return;
     const bool aligned = m.AxisAligned();
+    const bool plain = t == sprites_.Get("") && blend == SDL_BLENDMODE_BLEND;
     for (const Quad& q : quads) {
         const SDL_FPoint corners[4] = {view_.ToWindow(m.ToCanvas(q.x0, q.y1)), view_.ToWindow(m.ToCanvas(q.x1, q.y1)),
                                        view_.ToWindow(m.ToCanvas(q.x1, q.y0)), view_.ToWindow(m.ToCanvas(q.x0, q.y0))};
@@ -399,32 +440,47 @@ void SceneDrawer::EmitQuads(const Texture* t, const std::vector<Quad>& quads, co
         op.textureId = t->id;
         op.texture = t->get();
         op.blend = blend;
-        op.clip = currentClip_;
         op.color = c;
         if (aligned) {
-            // The fast path: a plain copy, mirrored where the element is.
-            op.rect = true;
-            const float left = std::min(corners[0].x, corners[1].x), right = std::max(corners[0].x, corners[1].x);
-            const float top = std::min(corners[0].y, corners[3].y), bottom = std::max(corners[0].y, corners[3].y);
-            if (right - left < 0.01f || bottom - top < 0.01f) continue;
+            // Edges on whole pixels, so that the pieces of a sliced picture meet without a seam.
+            const int left = static_cast<int>(std::lround(std::min(corners[0].x, corners[1].x)));
+            const int right = static_cast<int>(std::lround(std::max(corners[0].x, corners[1].x)));
+            const int top = static_cast<int>(std::lround(std::min(corners[0].y, corners[3].y)));
+            const int bottom = static_cast<int>(std::lround(std::max(corners[0].y, corners[3].y)));
+            if (right <= left || bottom <= top) continue;
             op.dst = {left, top, right - left, bottom - top};
-            if (corners[0].x > corners[1].x) op.flip |= SDL_FLIP_HORIZONTAL;
-            if (corners[0].y > corners[3].y) op.flip |= SDL_FLIP_VERTICAL;
-            const float tw = static_cast<float>(t->width), th = static_cast<float>(t->height);
-            const int sx0 = static_cast<int>(std::lround(q.u0 * tw)), sx1 = static_cast<int>(std::lround(q.u1 * tw));
-            const int sy0 = static_cast<int>(std::lround(q.vTop * th)), sy1 = static_cast<int>(std::lround(q.vBottom * th));
-            if (sx1 <= sx0 || sy1 <= sy0) continue;
-            op.src = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+            if (plain) {
+                // A plain rectangle is a fill, the cheapest drawing there is.
+                op.kind = Op::Kind::Fill;
+                op.textureId = 0;
+                op.texture = nullptr;
+                op.blend = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            } else {
+                if (corners[0].x > corners[1].x) op.flip |= SDL_FLIP_HORIZONTAL;
+                if (corners[0].y > corners[3].y) op.flip |= SDL_FLIP_VERTICAL;
+                const float tw = static_cast<float>(t->width), th = static_cast<float>(t->height);
+                const int sx0 = static_cast<int>(std::lround(q.u0 * tw)), sx1 = static_cast<int>(std::lround(q.u1 * tw));
+                const int sy0 = static_cast<int>(std::lround(q.vTop * th)), sy1 = static_cast<int>(std::lround(q.vBottom * th));
+                if (sx1 <= sx0 || sy1 <= sy0) continue;
+                op.src = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+            }
+            Push(op, static_cast<float>(left), static_cast<float>(top), static_cast<float>(right), static_cast<float>(bottom));
         } else {
-            op.firstVertex = static_cast<int>(vertices_.size());
+            op.kind = Op::Kind::Geometry;
+            op.firstVertex = static_cast<int>(frame_.vertices.size());
             op.vertexCount = 4;
-            op.firstIndex = static_cast<int>(indices_.size());
+            op.firstIndex = static_cast<int>(frame_.indices.size());
             op.indexCount = 6;
             const SDL_FPoint uv[4] = {{q.u0, q.vTop}, {q.u1, q.vTop}, {q.u1, q.vBottom}, {q.u0, q.vBottom}};
-            for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], c, uv[i]});
-            for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(i);
+            float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+            for (int i = 0; i < 4; ++i) {
+                frame_.vertices.push_back({corners[i], c, uv[i]});
+                left = std::min(left, corners[i].x); right = std::max(right, corners[i].x);
+                top = std::min(top, corners[i].y); bottom = std::max(bottom, corners[i].y);
+            }
+            for (int i : {0, 1, 2, 0, 2, 3}) frame_.indices.push_back(i);
+            Push(op, left, top, right, bottom);
         }
-        ops_.push_back(op);
     }
 }
 
@@ -432,22 +488,38 @@ void SceneDrawer::EmitFan(const Texture* t, const std::vector<SDL_FPoint>& local
                           const Mapper& m, Color color) {
     if (local.size() < 3) return;
     Op op;
+    op.kind = Op::Kind::Geometry;
     op.textureId = t->id;
     op.texture = t->get();
-    op.clip = currentClip_;
     op.color = ToSdl(color);
-    op.firstVertex = static_cast<int>(vertices_.size());
+    op.firstVertex = static_cast<int>(frame_.vertices.size());
     op.vertexCount = static_cast<int>(local.size());
-    op.firstIndex = static_cast<int>(indices_.size());
-    for (size_t i = 0; i < local.size(); ++i)
-        vertices_.push_back({view_.ToWindow(m.ToCanvas(local[i].x, local[i].y)), op.color, uv[i]});
+    op.firstIndex = static_cast<int>(frame_.indices.size());
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+    for (size_t i = 0; i < local.size(); ++i) {
+        const SDL_FPoint p = view_.ToWindow(m.ToCanvas(local[i].x, local[i].y));
+        frame_.vertices.push_back({p, op.color, uv[i]});
+        left = std::min(left, p.x); right = std::max(right, p.x);
+        top = std::min(top, p.y); bottom = std::max(bottom, p.y);
+    }
     for (int i = 1; i + 1 < op.vertexCount; ++i)
-        for (int k : {0, i, i + 1}) indices_.push_back(k);
-    op.indexCount = static_cast<int>(indices_.size()) - op.firstIndex;
-    ops_.push_back(op);
+        for (int k : {0, i, i + 1}) frame_.indices.push_back(k);
+    op.indexCount = static_cast<int>(frame_.indices.size()) - op.firstIndex;
+    Push(op, left, top, right, bottom);
 }
 
-int SceneDrawer::PushClip(const SceneObject& o, const Mapper& m) {
+// Adds a call with the pixels it covers, kept within the clip in force.
+void SceneDrawer::Push(Op op, float left, float top, float right, float bottom) {
+    op.clip = currentClip_;
+    // A pixel of margin: filtering and anti-aliasing may touch the pixels at the edge.
+    SDL_Rect extent{static_cast<int>(std::floor(left)) - 1, static_cast<int>(std::floor(top)) - 1, 0, 0};
+    extent.w = static_cast<int>(std::ceil(right)) + 1 - extent.x;
+    extent.h = static_cast<int>(std::ceil(bottom)) + 1 - extent.y;
+    if (!SDL_IntersectRect(&extent, &op.clip, &op.box)) return;  // nothing of it can be seen
+    frame_.ops.push_back(op);
+}
+
+SDL_Rect SceneDrawer::ClipOf(const SceneObject& o, const Mapper& m) const {
     const float x0 = -o.rect.pivot.x * o.rect.size.x, y0 = -o.rect.pivot.y * o.rect.size.y;
     const float x1 = x0 + o.rect.size.x, y1 = y0 + o.rect.size.y;
     float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
@@ -456,42 +528,71 @@ int SceneDrawer::PushClip(const SceneObject& o, const Mapper& m) {
         left = std::min(left, p.x); right = std::max(right, p.x);
         top = std::min(top, p.y); bottom = std::max(bottom, p.y);
     }
-    SDL_Rect r{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)), 0, 0};
-    r.w = static_cast<int>(std::ceil(right)) - r.x;
-    r.h = static_cast<int>(std::ceil(bottom)) - r.y;
+    SDL_Rect r{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), 0, 0};
+    r.w = static_cast<int>(std::lround(right)) - r.x;
+    r.h = static_cast<int>(std::lround(bottom)) - r.y;
     SDL_Rect clipped{};
-    if (!SDL_IntersectRect(&r, &clips_[static_cast<size_t>(currentClip_)], &clipped)) clipped = {0, 0, 0, 0};
-    clips_.push_back(clipped);
-    return static_cast<int>(clips_.size()) - 1;
+    if (!SDL_IntersectRect(&r, &currentClip_, &clipped)) clipped = {0, 0, 0, 0};
+    return clipped;
 }
 
-void SceneDrawer::Submit() {
-    int clip = -1;
-    for (const Op& op : ops_) {
-        if (op.clip != clip) {
-            clip = op.clip;
-            SDL_RenderSetClipRect(renderer_, &clips_[static_cast<size_t>(clip)]);
-        }
-        const SDL_Rect& area = clips_[static_cast<size_t>(clip)];
-        if (area.w <= 0 || area.h <= 0) continue;
-        SDL_SetTextureBlendMode(op.texture, op.blend);
-        if (op.rect) {
+void SceneDrawer::Draw(const Op& op, const SDL_Rect& clip) {
+    SDL_RenderSetClipRect(renderer_, &clip);
+    switch (op.kind) {
+        case Op::Kind::Fill:
+            SDL_SetRenderDrawBlendMode(renderer_, op.blend);
+            SDL_SetRenderDrawColor(renderer_, op.color.r, op.color.g, op.color.b, op.color.a);
+            SDL_RenderFillRect(renderer_, &op.dst);
+            break;
+        case Op::Kind::Copy:
+            SDL_SetTextureBlendMode(op.texture, op.blend);
             SDL_SetTextureColorMod(op.texture, op.color.r, op.color.g, op.color.b);
             SDL_SetTextureAlphaMod(op.texture, op.color.a);
-            SDL_RenderCopyExF(renderer_, op.texture, &op.src, &op.dst, 0, nullptr, static_cast<SDL_RendererFlip>(op.flip));
-        } else {
+            SDL_RenderCopyEx(renderer_, op.texture, &op.src, &op.dst, 0, nullptr, static_cast<SDL_RendererFlip>(op.flip));
+            break;
+        case Op::Kind::Geometry:
+            SDL_SetTextureBlendMode(op.texture, op.blend);
             SDL_SetTextureColorMod(op.texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(op.texture, 255);
-            SDL_RenderGeometry(renderer_, op.texture, &vertices_[static_cast<size_t>(op.firstVertex)], op.vertexCount,
-                               &indices_[static_cast<size_t>(op.firstIndex)], op.indexCount);
+            SDL_RenderGeometry(renderer_, op.texture, &frame_.vertices[static_cast<size_t>(op.firstVertex)],
+                               op.vertexCount, &frame_.indices[static_cast<size_t>(op.firstIndex)], op.indexCount);
+            break;
+    }
+}
+
+void SceneDrawer::Submit(bool full) {
+    if (!picture_ || pictureW_ != view_.width || pictureH_ != view_.height) {
+        picture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, view_.width,
+                                         view_.height));
+        pictureW_ = view_.width;
+        pictureH_ = view_.height;
+        full = true;
+    }
+    const bool kept = picture_ && SDL_SetRenderTarget(renderer_, picture_.get()) == 0;
+    if (!kept) full = true;  // no picture to keep: the window is drawn whole
+    std::vector<SDL_Rect> areas = full ? std::vector<SDL_Rect>{{0, 0, view_.width, view_.height}} : dirty_;
+    long drawn = 0;
+    for (const SDL_Rect& area : areas) {
+        drawn += static_cast<long>(area.w) * area.h;
+        SDL_RenderSetClipRect(renderer_, &area);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &area);
+        for (const Op& op : frame_.ops) {
+            SDL_Rect touched, clip;
+            if (SDL_IntersectRect(&op.box, &area, &touched) && SDL_IntersectRect(&op.clip, &area, &clip)) Draw(op, clip);
         }
     }
+    drawnShare_ = static_cast<double>(drawn) / std::max(1.0, static_cast<double>(view_.width) * view_.height);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    // What was drawn, for the next frame's comparison; Build starts a new list anyway.
-    lastOps_ = ops_;
-    lastVertices_ = vertices_;
-    lastIndices_ = indices_;
-    lastClips_ = clips_;
+    if (kept) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetTextureBlendMode(picture_.get(), SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, picture_.get(), nullptr, nullptr);
+    }
+    // What was drawn, for the next frame's comparison; Build starts its list afresh.
+    std::swap(frame_, last_);
+    dirty_.clear();
 }
 
 // ----------------------------------------------------------------------------------------------

@@ -1,9 +1,11 @@
 // Draws a scene as the player sees it: the world through the main camera, then every canvas by its
-// sorting order, depth first within. Each frame's drawing is first built as a list of draw calls; when
-// that list is the same as the last one drawn, nothing needs drawing again.
+// sorting order, depth first within. Each frame's drawing is first built as a list of draw calls and
+// compared with the last one: only the window rectangles whose calls changed are drawn again, into a
+// picture kept between frames, so a frame where little moves costs little.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <SDL.h>
@@ -41,8 +43,11 @@ public:
 
     // Builds this frame's draw calls. True when they differ from the last ones submitted.
     bool Build(const Scene* scene, const ViewMapping& view);
-    // Draws the built calls into the renderer (the caller presents).
-    void Submit();
+    // Draws what changed (everything with `full`) into the kept picture and copies that to the window;
+    // the caller presents.
+    void Submit(bool full = false);
+    // The share of the window drawn again by the last Submit (1 for a full drawing).
+    double LastDrawnShare() const { return drawnShare_; }
 
     // The haptic pulse: a brief small shake of an element and everything on it.
     void Shake(SceneObject* element);
@@ -51,7 +56,7 @@ public:
 
     // The option row of an open drop-down list under a canvas point, or -1.
     static int DropdownRowAt(const Dropdown& dropdown, Vec2 canvasPoint);
-    size_t OpCount() const { return ops_.size(); }
+    size_t OpCount() const { return frame_.ops.size(); }
 
 private:
     struct Quad {
@@ -69,18 +74,27 @@ private:
         float Scale() const;  // canvas pixels per local unit
     };
     struct Op {
+        enum class Kind : uint8_t { Copy, Geometry, Fill } kind = Kind::Copy;
         uint32_t textureId = 0;
         SDL_Texture* texture = nullptr;
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-        int clip = 0;
-        bool rect = false;
-        SDL_Rect src{};
-        SDL_FRect dst{};
+        SDL_Rect clip{};  // window pixels
+        SDL_Rect box{};   // the pixels it can touch: its extent within its clip
+        SDL_Rect src{}, dst{};
         int flip = 0;
         SDL_Color color{};
         int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
-        bool operator==(const Op& o) const;
     };
+    struct Frame {
+        std::vector<Op> ops;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        void Clear() { ops.clear(); vertices.clear(); indices.clear(); }
+    };
+    static bool Same(const Op& a, const Frame& fa, const Op& b, const Frame& fb);
+    void FindChanges();
+    void AddDirty(SDL_Rect r);
+    void Draw(const Op& op, const SDL_Rect& clip);
     struct DeferredList {
         const Dropdown* dropdown;
         Mapper mapper;
@@ -100,18 +114,23 @@ private:
     void EmitFan(const Texture* texture, const std::vector<SDL_FPoint>& local, const std::vector<SDL_FPoint>& uv,
                  const Mapper& m, Color color);
     void EmitRect(SDL_Color color, float x0, float y0, float x1, float y1, const Mapper& m);
-    int PushClip(const SceneObject& o, const Mapper& m);
+    SDL_Rect ClipOf(const SceneObject& o, const Mapper& m) const;
+    void Push(Op op, float left, float top, float right, float bottom);
     static std::vector<Quad> SlicedQuads(const Texture& t, float x0, float y0, float x1, float y1);
 
     SDL_Renderer* renderer_;
     SpriteCache& sprites_;
     TextCache& texts_;
     ViewMapping view_;
-    std::vector<Op> ops_, lastOps_;
-    std::vector<SDL_Vertex> vertices_, lastVertices_;
-    std::vector<int> indices_, lastIndices_;
-    std::vector<SDL_Rect> clips_, lastClips_;
-    int currentClip_ = 0;
+    Frame frame_, last_;
+    SDL_Rect currentClip_{};
+    std::vector<SDL_Rect> dirty_;
+    struct TargetDeleter {
+        void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+    };
+    std::unique_ptr<SDL_Texture, TargetDeleter> picture_;  // what the window shows, kept between frames
+    int pictureW_ = 0, pictureH_ = 0;
+    double drawnShare_ = 0;
     std::vector<DeferredList> lists_;
 
     Ref<SceneObject> shaken_;

@@ -239,7 +239,7 @@ bool SynthesiseSound(const Json& recipes, const std::string& name, int rate, Sou
         for (float& s : out.samples) s *= gain;
         return true;
     } catch (const std::exception& e) {
-        error = "sounds.json: \"" + name + "\": " + e.what();
+        error = "sound recipe \"" + name + "\": " + e.what();
         return false;
     }
 }

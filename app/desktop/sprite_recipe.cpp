@@ -507,7 +507,7 @@ bool SpritePainter::Paint(const std::string& name, Picture& out, std::string& er
         out = Painter(recipes_, glyphs_).Paint(name);
         return true;
     } catch (const std::exception& e) {
-        error = "sprites.json: \"" + name + "\": " + e.what();
+        error = "sprite recipe \"" + name + "\": " + e.what();
         return false;
     }
 }
