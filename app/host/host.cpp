@@ -301,22 +301,6 @@ private:
 
 bool IsAddressStart(char c) { return c == '/' || c == '~' || c == '@'; }
 
-Value JsonToHostValue(const nlohmann::json& j) {
-    if (j.is_boolean()) return Value(j.get<bool>());
-    if (j.is_number_integer()) {
-        const int64_t i = j.get<int64_t>();
-        if (i >= INT32_MIN && i <= INT32_MAX) return Value(static_cast<int32_t>(i));
-        return Value(static_cast<double>(i));
-    }
-    if (j.is_number()) return Value(j.get<double>());
-    if (j.is_string()) return Value(j.get<std::string>());
-    if (j.is_array()) {
-        ValueList list;
-        for (const auto& x : j) list.push_back(JsonToHostValue(x));
-        return Value(std::move(list));
-    }
-    return Value();
-}
 
 // One value from the front of `text`; `consumed` is how much it took.
 bool ParseValue(Scene* scene, std::string_view text, bool wholeText, Value& out, size_t& consumed, std::string& error) {
@@ -361,9 +345,10 @@ bool ParseValue(Scene* scene, std::string_view text, bool wholeText, Value& out,
                     if (--depth == 0) { ++i; break; }
                 }
             }
-            out = JsonToHostValue(nlohmann::json::parse(text.substr(0, i)));
             consumed = i;
-            return true;
+            if (JsonToValue(nlohmann::json::parse(text.substr(0, i)), out)) return true;
+            error = "a value cannot be a JSON object";
+            return false;
         } catch (const nlohmann::json::exception&) {
             error = "malformed value " + std::string(text.substr(0, 40));
             return false;

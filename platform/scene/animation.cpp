@@ -110,29 +110,6 @@ bool ReadKeyValue(const json& j, ClipProperty kind, std::array<float, 4>& out, i
     return true;
 }
 
-bool JsonToValue(const json& j, Value& out) {
-    if (j.is_null()) { out = Value(); return true; }
-    if (j.is_boolean()) { out = Value(j.get<bool>()); return true; }
-    if (j.is_number_integer()) {
-        const int64_t i = j.get<int64_t>();
-        if (i >= INT32_MIN && i <= INT32_MAX) out = Value(static_cast<int32_t>(i));
-        else out = Value(static_cast<double>(i));
-        return true;
-    }
-    if (j.is_number()) { out = Value(j.get<double>()); return true; }
-    if (j.is_string()) { out = Value(j.get<std::string>()); return true; }
-    if (j.is_array()) {
-        ValueList list;
-        for (const auto& item : j) {
-            Value v;
-            if (!JsonToValue(item, v)) return false;
-            list.push_back(std::move(v));
-        }
-        out = Value(std::move(list));
-        return true;
-    }
-    return false;
-}
 
 // Reports keys of an object that the format does not have: a misspelt "lenght" must not pass.
 bool OnlyKnownKeys(const json& j, std::initializer_list<const char*> known, std::string& unknown) {

@@ -63,4 +63,28 @@ std::string FormatValue(const Value& value) {
     return std::visit(Printer{}, value.v);
 }
 
+bool JsonToValue(const nlohmann::json& j, Value& out) {
+    if (j.is_null()) { out = Value(); return true; }
+    if (j.is_boolean()) { out = Value(j.get<bool>()); return true; }
+    if (j.is_number_integer()) {
+        const int64_t i = j.get<int64_t>();
+        if (i >= INT32_MIN && i <= INT32_MAX) out = Value(static_cast<int32_t>(i));
+        else out = Value(static_cast<double>(i));
+        return true;
+    }
+    if (j.is_number()) { out = Value(j.get<double>()); return true; }
+    if (j.is_string()) { out = Value(j.get<std::string>()); return true; }
+    if (j.is_array()) {
+        ValueList list;
+        for (const auto& item : j) {
+            Value v;
+            if (!JsonToValue(item, v)) return false;
+            list.push_back(std::move(v));
+        }
+        out = Value(std::move(list));
+        return true;
+    }
+    return false;
+}
+
 }  // namespace hl

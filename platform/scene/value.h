@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/scene/math.h"
 
 namespace hl {
@@ -61,5 +63,9 @@ std::string QuoteJson(const std::string& s);
 // The host's answer form of a value: numbers bare, strings JSON-quoted, booleans true/false,
 // references as  ref "/Path",  vectors and lists as JSON arrays.
 std::string FormatValue(const Value& value);
+
+// A value from content or host JSON: null, booleans, numbers (integers that fit as int), strings and
+// arrays of those. False for an object, which no field takes.
+bool JsonToValue(const nlohmann::json& j, Value& out);
 
 }  // namespace hl
