@@ -1,0 +1,351 @@
+// The game manager: boosts carried across a scene switch in the order that matters, the pause handler,
+// the start-up tidying, the in-app rating mark, the reward fly-outs and the like and tap icons.
+#include <map>
+
+#include "core/game_manager.h"
+#include "core/timed_boost.h"
+#include "economy_fixture.h"
+#include "platform/scene/tween.h"
+#include "platform/store/date_stamp.h"
+
+namespace hl {
+namespace {
+
+using testing::NamedProbe;
+using Log = std::vector<std::string>;
+
+// Stand-ins for the timed boosts, which belong to another feature: each records its start and, like
+// the real ones, the discount restarts the professor countdown at 140 s and the gift starts the
+// three other boosts for its own seconds.
+class FakeCycle : public BoostCycle {
+    HL_COMPONENT(FakeCycle)
+};
+
+class FakeBoost : public TimedBoost {
+    HL_COMPONENT(FakeBoost)
+    std::string label;
+    Log* log = nullptr;
+    bool showsObject = false;
+    FakeCycle* cycle = nullptr;                // the discount's side effect
+    std::vector<FakeBoost*> alsoStarts;        // the gift's side effect
+    void StartForSeconds(float seconds) override {
+        Multipletime += seconds;
+        if (log) log->push_back(label + " " + std::to_string(static_cast<int>(seconds)) +
+                                (Object().ActiveSelf() ? "" : " hidden"));
+        if (cycle) cycle->counter = 140;
+        for (FakeBoost* b : alsoStarts) b->StartForSeconds(seconds);
+    }
+    bool ShowObjectOnRestore() const override { return showsObject; }
+};
+
+struct Manager : testing::EconomyFixture {
+    Log log;
+    GameManager* manager = nullptr;
+    FakeCycle* cycle = nullptr;
+    FakeBoost *triple = nullptr, *tap = nullptr, *autoTap = nullptr, *discount = nullptr, *gift = nullptr;
+
+    FakeBoost& Boost(SceneObject& parent, const std::string& label) {
+        SceneObject& o = parent.CreateChild(label);
+        auto& b = o.AddComponent<FakeBoost>();
+        b.label = label;
+        b.log = &log;
+        return b;
+    }
+
+    void Build(bool withBoosts = true) {
+        SceneObject& root = scene->CreateRoot("GameManager");
+        manager = &root.AddComponent<GameManager>();
+        if (!withBoosts) return;
+        SceneObject& boosts = scene->CreateRoot("Boosts");
+        cycle = &boosts.CreateChild("Professor").AddComponent<FakeCycle>();
+        triple = &Boost(boosts, "triple");
+        tap = &Boost(boosts, "tap");
+        tap->showsObject = true;
+        tap->Object().SetActive(false);
+        autoTap = &Boost(boosts, "auto");
+        autoTap->showsObject = true;
+        autoTap->Object().SetActive(false);
+        discount = &Boost(boosts, "discount");
+        discount->cycle = cycle;
+        gift = &Boost(boosts, "gift");
+        gift->alsoStarts = {triple, tap, autoTap};
+        manager->proffesorBoosts = cycle;
+        manager->multipilierX3 = triple;
+        manager->tapx3 = tap;
+        manager->autoTap = autoTap;
+        manager->proffessorTube = discount;
+        manager->proffesorGift = gift;
+    }
+
+    void SaveTimes(float professor, int turn, float triple3, float tap3, float autoT, float disc, float giftT) {
+        store->SetFloat("ProffesorBoostTime", professor);
+        store->SetInt("ProffesorTurn", turn);
+        store->SetFloat("ProffesorMultipilierx3Time", triple3);
+        store->SetFloat("Tapx3MultTime", tap3);
+        store->SetFloat("AutoTapTime", autoT);
+        store->SetFloat("ProffesorTubeTime", disc);
+        store->SetFloat("ProffesorGiftTime", giftT);
+    }
+};
+
+TEST_F(Manager, AReturnRestoresTheBoostsInTheTablesOrder) {
+    store->SetInt("Scene", 1);
+    SaveTimes(0, 2, 30, 12, 8, 5, 20);
+    Build();
+    GoLive();
+    Step(1.0f / 60);
+    // The discount comes after the countdown and resets it; the gift comes last and adds its
+    // seconds to the three boosts restored before it. Hidden tap buttons are shown first.
+    EXPECT_EQ(log, (Log{"triple 30", "tap 12", "auto 8", "discount 5", "gift 20", "triple 20", "tap 20", "auto 20"}));
+    EXPECT_EQ(cycle->counter, 140.0f);
+    EXPECT_EQ(cycle->turn, 2);
+    EXPECT_EQ(triple->Multipletime, 50.0f);
+    EXPECT_EQ(tap->Multipletime, 32.0f);
+    EXPECT_EQ(autoTap->Multipletime, 28.0f);
+    EXPECT_EQ(gift->Multipletime, 20.0f);
+    EXPECT_TRUE(tap->Object().ActiveSelf());
+}
+
+TEST_F(Manager, OnlyBoostsWithTimeLeftStartAgain) {
+    store->SetInt("Scene", 1);
+    SaveTimes(0, 0, 0, 0.01f, -3, 0, 0);
+    Build();
+    GoLive();
+    Step(1.0f / 60);
+    EXPECT_EQ(log, (Log{"tap 0"}));  // 0.01 s left is restarted, exactly 0 is not
+    EXPECT_EQ(cycle->counter, 200.0f);  // a countdown saved as 0 restarts at 200 s
+    EXPECT_FALSE(autoTap->Object().ActiveSelf());
+}
+
+TEST_F(Manager, AFreshStartRestoresNothing) {
+    SaveTimes(50, 1, 30, 30, 30, 30, 30);
+    Build();
+    GoLive();
+    Step(1.0f / 60);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(cycle->counter, 0.0f);
+}
+
+TEST_F(Manager, LeavingTheSceneSavesEveryBoostNeverBelowZero) {
+    Build();
+    GoLive();
+    Step(1.0f / 60);
+    cycle->counter = -0.5f;
+    cycle->turn = 3;
+    triple->Multipletime = 30;
+    tap->Multipletime = -1;
+    autoTap->Multipletime = 4.5f;
+    discount->Multipletime = 2;
+    gift->Multipletime = 0;
+    engine->SwitchScene(std::make_unique<Scene>("next", 2));
+    EXPECT_EQ(store->GetFloat("ProffesorBoostTime", -1), 0.0f);
+    EXPECT_EQ(store->GetInt("ProffesorTurn", -1), 3);
+    EXPECT_EQ(store->GetFloat("ProffesorMultipilierx3Time", -1), 30.0f);
+    EXPECT_EQ(store->GetFloat("Tapx3MultTime", -1), 0.0f);
+    EXPECT_EQ(store->GetFloat("AutoTapTime", -1), 4.5f);
+    EXPECT_EQ(store->GetFloat("ProffesorTubeTime", -1), 2.0f);
+    EXPECT_EQ(store->GetFloat("ProffesorGiftTime", -1), 0.0f);
+}
+
+TEST_F(Manager, WithoutTheBoostsSavingAndRestoringLeaveTheKeysAlone) {
+    store->SetInt("Scene", 1);
+    SaveTimes(7, 1, 30, 0, 0, 0, 0);
+    Build(/*withBoosts=*/false);
+    GoLive();
+    Step(1.0f / 60);
+    engine->SwitchScene(std::make_unique<Scene>("next", 2));
+    EXPECT_EQ(store->GetFloat("ProffesorBoostTime", 0), 7.0f);
+    EXPECT_EQ(store->GetFloat("ProffesorMultipilierx3Time", 0), 30.0f);
+}
+
+TEST_F(Manager, PauseAndResumeMarkAFreshStartAndFlush) {
+    Build();
+    store->SetInt("Scene", 1);
+    store->SetInt("WholeSalePurchase", 100);
+    store->SetString("DailyIncomingTime", "0");
+    GoLive();
+    Step(1.0f / 60);
+    triple->Multipletime = 9;
+    for (bool paused : {true, false}) {
+        engine->SetPaused(paused);
+        EXPECT_EQ(store->GetInt("Scene", -1), 0);
+        EXPECT_EQ(store->GetInt("WholeSalePurchase", -1), 1);
+        EXPECT_EQ(store->GetString("DailyIncomingTime", ""), "0");  // never opened: stays "0"
+        EXPECT_EQ(store->GetFloat("ProffesorMultipilierx3Time", 0), 9.0f);
+        EXPECT_EQ(store->UnsavedCount(), 0u);
+        store->SetInt("Scene", 1);
+    }
+    EXPECT_EQ(triple->Multipletime, 9.0f);  // a resume leaves running boosts alone
+}
+
+TEST_F(Manager, PauseRefreshesADailyStampThatWasSet) {
+    store->SetString("DailyIncomingTime", "5249976000000000000");
+    Build();
+    GoLive();
+    Step(1.0f / 60);
+    clock->Advance(3600);
+    engine->SetPaused(true);
+    EXPECT_EQ(store->GetString("DailyIncomingTime", ""), LocalStampNow(*clock));
+    clock->Advance(60);
+    engine->SetPaused(false);
+    EXPECT_EQ(store->GetString("DailyIncomingTime", ""), LocalStampNow(*clock));
+}
+
+TEST_F(Manager, StartTidiesTheCharacterPanelsAndSwitchesTheCharactersOn) {
+    Build(false);
+    SceneObject& panels = scene->CreateRoot("Characters");
+    for (const char* n : {"Slot1", "Slot2", "Slot3"}) panels.CreateChild(n);
+    panels.Child(0)->SetActive(false);
+    SceneObject& wholeSale = scene->CreateRoot("WholeSale");
+    wholeSale.SetActive(false);
+    manager->characterPanel = &panels;
+    manager->wholeSaleButton = &wholeSale;
+    auto& animalSwitch = manager->Object().AddComponent(std::make_unique<NamedProbe>("AnimalSwitch"));
+    animalSwitch.SetEnabled(false);
+    GoLive();
+    Step(1.0f / 60);  // both tidying routines wait until the next frame
+    EXPECT_FALSE(animalSwitch.IsEnabled());
+    EXPECT_FALSE(wholeSale.ActiveSelf());
+    Step(1.0f / 60);
+    EXPECT_TRUE(panels.Child(0)->ActiveSelf());
+    EXPECT_FALSE(panels.Child(1)->ActiveSelf());
+    EXPECT_FALSE(panels.Child(2)->ActiveSelf());
+    EXPECT_TRUE(wholeSale.ActiveSelf());
+    EXPECT_TRUE(animalSwitch.IsEnabled());
+}
+
+TEST_F(Manager, InAppRatingIsMarkedOnceAfterTwentySeconds) {
+    Build(false);
+    GoLive();
+    Run(19.9f, 0.1f);
+    EXPECT_FALSE(store->HasKey("InAppRating"));
+    Run(0.3f, 0.1f);
+    EXPECT_EQ(store->GetInt("InAppRating", 0), 1);
+    // A later start of the laboratory leaves the mark as it is.
+    store->SetInt("InAppRating", 5);
+    auto again = std::make_unique<Scene>("again", 1);
+    again->CreateRoot("GameManager").AddComponent<GameManager>();
+    engine->SwitchScene(std::move(again));
+    Run(21.0f, 0.1f);
+    EXPECT_EQ(store->GetInt("InAppRating", 0), 5);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct FlyOuts : testing::EconomyFixture {
+    GameManager* manager = nullptr;
+    SceneObject *canvas = nullptr, *from = nullptr, *icon = nullptr, *target = nullptr;
+
+    void Build() {
+        manager = &scene->CreateRoot("GameManager").AddComponent<GameManager>();
+        canvas = &scene->CreateRoot("Canvas");
+        from = &canvas->CreateChild("FromImage");
+        from->transform.localPosition = {100, 200, 0};
+        target = &canvas->CreateChild("DnaTarget");
+        target->transform.localPosition = {-400, 900, 0};
+        SceneObject& templates = canvas->CreateChild("Templates");
+        templates.SetActive(false);
+        icon = &templates.CreateChild("RewardDna");
+        canvas->CreateChild("IconPanel");
+        manager->fromImage = from;
+        manager->rewardObjDna = icon;
+        manager->rewardTargetDna = target;
+        manager->rewardObjDiamond = icon;
+        manager->rewardTargetDiamond = target;
+        manager->canvas = canvas;
+        manager->likeIcon = icon;
+        GoLive();
+        Step(1.0f / 60);
+    }
+    std::vector<SceneObject*> Flying() const {
+        std::vector<SceneObject*> out;
+        for (const auto& c : canvas->Children())
+            if (c->name == "RewardDna" && !c->DestroyPending()) out.push_back(c.get());
+        return out;
+    }
+};
+
+TEST_F(FlyOuts, ABurstOfFiveToSevenIconsFliesToTheBalance) {
+    Build();
+    std::map<size_t, int> sizes;
+    for (int burst = 0; burst < 60; ++burst) {
+        manager->ShowUIBonusDNA();
+        const auto icons = Flying();
+        ASSERT_GE(icons.size(), 5u);
+        ASSERT_LE(icons.size(), 7u);
+        ++sizes[icons.size()];
+        for (SceneObject* i : icons) {
+            EXPECT_TRUE(i->ActiveSelf());
+            const Vec3 p = i->WorldPosition();
+            EXPECT_LE(std::abs(p.x - from->WorldPosition().x), 400.0f);
+            EXPECT_LE(std::abs(p.y - from->WorldPosition().y), 400.0f);
+            EXPECT_EQ(p.z, 0.0f);
+        }
+        // The last icon leaves after (n - 1) x 0.1 s and arrives 0.51 s later, then goes.
+        Run(0.51f + 0.1f * static_cast<float>(icons.size() - 1) + 0.05f);
+        EXPECT_TRUE(Flying().empty());
+    }
+    EXPECT_EQ(sizes.size(), 3u);  // each burst size turns up
+}
+
+TEST_F(FlyOuts, IconsArriveAtTheTarget) {
+    Build();
+    manager->ShowUIBonusDiamond();
+    SceneObject* first = Flying().front();
+    Ref<SceneObject> ref(first);
+    Run(0.5f);
+    ASSERT_TRUE(ref);
+    EXPECT_NEAR(first->WorldPosition().x, target->WorldPosition().x, 1.0f);
+    EXPECT_NEAR(first->WorldPosition().y, target->WorldPosition().y, 1.0f);
+}
+
+TEST_F(FlyOuts, WithoutAStartPointNothingShows) {
+    Build();
+    from->Destroy();
+    Step(1.0f / 60);
+    manager->ShowUIBonusDNA();
+    EXPECT_TRUE(Flying().empty());
+    EXPECT_EQ(engine->Tweens().Count(), 0u);
+}
+
+TEST_F(FlyOuts, LikeIconStandsOverThePartForSixTenthsOfASecond) {
+    Build();
+    SceneObject& part = Active().CreateRoot("Part");
+    part.transform.localPosition = {-30, 40, 0};
+    manager->CreateLikeIcon(&part);
+    auto icons = Flying();
+    ASSERT_EQ(icons.size(), 1u);
+    EXPECT_EQ(icons[0]->Parent(), canvas);  // under the object named "Canvas"
+    EXPECT_EQ(icons[0]->WorldPosition().x, -30.0f);
+    EXPECT_EQ(icons[0]->WorldPosition().y, 40.0f);
+    Run(0.55f);
+    EXPECT_EQ(Flying().size(), 1u);
+    Run(0.1f);
+    EXPECT_TRUE(Flying().empty());
+}
+
+TEST_F(FlyOuts, TapIconShowsTheDnaOfOneTap) {
+    Build();
+    SceneObject& templates = canvas->CreateChild("TapTemplates");
+    templates.SetActive(false);
+    SceneObject& tapIcon = templates.CreateChild("TapIcon");
+    Text& amount = AddText(tapIcon, "Amount");
+    (void)amount;
+    tapIcon.transform.localScale = {3, 3, 3};
+    manager->tapLikeIcon = &templates;
+    SceneObject& tapButton = Active().CreateRoot("TapButton");
+    auto& tap = static_cast<NamedProbe&>(tapButton.AddComponent(std::make_unique<NamedProbe>("TapButton")));
+    tap.purchase = 1500;
+    manager->TapLike(&tapButton);
+    SceneObject* iconPanel = canvas->Find("IconPanel");
+    ASSERT_EQ(iconPanel->ChildCount(), 1u);
+    SceneObject* copy = iconPanel->Child(0);
+    EXPECT_EQ(copy->transform.localScale.x, 1.0f);
+    EXPECT_EQ(copy->Child(0)->GetComponent<Text>()->text, "1.50K");
+    EXPECT_TRUE(copy->ActiveSelf());
+    Run(1.05f);
+    EXPECT_EQ(iconPanel->ChildCount(), 0u);
+}
+
+}  // namespace
+}  // namespace hl
