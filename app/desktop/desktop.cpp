@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -26,6 +27,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/input.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_loader.h"
 #include "platform/scene/ui.h"
 
 namespace hl {
@@ -111,6 +113,7 @@ private:
     void Present();
     Engine& Eng() { return host_->App().Eng(); }
     // Start-up timings on stderr with HYBRIDLAB_STATS set.
+    void ReportSpeed();
     void Mark(const char* what) const {
         if (SDL_getenv("HYBRIDLAB_STATS")) std::fprintf(stderr, "hybridlab stats: %s at %.0f ms\n", what, SecondsSince(started_) * 1000);
     }
@@ -140,6 +143,9 @@ private:
     uint64_t frames_ = 0, presents_ = 0;
     double drawnShare_ = 0;  // window areas drawn, summed over frames
     double firstPresentSeconds_ = -1;
+    SteadyClock::time_point speedSince_ = SteadyClock::now();
+    std::clock_t cpuSince_ = std::clock();
+    uint64_t framesSince_ = 0;
 };
 
 Desktop::~Desktop() {
@@ -318,6 +324,7 @@ int Desktop::RunRealTime() {
         if (host_->QuitRequested()) break;
         if (frameLimit && static_cast<int64_t>(frames_) >= frameLimit) break;
         if (Draw(false)) Present();
+        ReportSpeed();
         // Our own cap: not every renderer that reports vsync waits for it.
         next += std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(kFramePeriod));
         const auto after = SteadyClock::now();
@@ -336,6 +343,19 @@ int Desktop::RunRealTime() {
         }
     }
     return code;
+}
+
+// With HYBRIDLAB_STATS, every five seconds: the frame rate and the share of a processor core used.
+void Desktop::ReportSpeed() {
+    if (!SDL_getenv("HYBRIDLAB_STATS")) return;
+    const double wall = SecondsSince(speedSince_);
+    if (wall < 5) return;
+    const double cpu = static_cast<double>(std::clock() - cpuSince_) / CLOCKS_PER_SEC;
+    std::fprintf(stderr, "hybridlab stats: scene %d, %.1f frames/s, %.0f %% of a core\n", Eng().Loader().ActiveIndex(),
+                 static_cast<double>(frames_ - framesSince_) / wall, 100 * cpu / wall);
+    speedSince_ = SteadyClock::now();
+    cpuSince_ = std::clock();
+    framesSince_ = frames_;
 }
 
 int Desktop::RunScript() {

@@ -53,6 +53,12 @@ bool UnderCanvas(const SceneObject& o) {
 // ----------------------------------------------------------------------------------------------
 // The canvas in the window
 
+SceneDrawer::SceneDrawer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts)
+    : renderer_(renderer), sprites_(sprites), texts_(texts) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
+}
+
 ViewMapping ViewMapping::Fit(int w, int h) {
     ViewMapping v;
     v.width = w;
@@ -437,6 +443,7 @@ void SceneDrawer::EmitQuads(const Texture* t, const std::vector<Quad>& quads, co
         const SDL_FPoint corners[4] = {view_.ToWindow(m.ToCanvas(q.x0, q.y1)), view_.ToWindow(m.ToCanvas(q.x1, q.y1)),
                                        view_.ToWindow(m.ToCanvas(q.x1, q.y0)), view_.ToWindow(m.ToCanvas(q.x0, q.y0))};
         Op op;
+        op.source = t;
         op.textureId = t->id;
         op.texture = t->get();
         op.blend = blend;
@@ -545,6 +552,10 @@ void SceneDrawer::Draw(const Op& op, const SDL_Rect& clip) {
             SDL_RenderFillRect(renderer_, &op.dst);
             break;
         case Op::Kind::Copy:
+            if (SDL_Texture* copy = software_ && op.flip == 0 ? ScaledCopy(op) : nullptr) {
+                SDL_RenderCopy(renderer_, copy, nullptr, &op.dst);
+                break;
+            }
             SDL_SetTextureBlendMode(op.texture, op.blend);
             SDL_SetTextureColorMod(op.texture, op.color.r, op.color.g, op.color.b);
             SDL_SetTextureAlphaMod(op.texture, op.color.a);
@@ -593,6 +604,90 @@ void SceneDrawer::Submit(bool full) {
     // What was drawn, for the next frame's comparison; Build starts its list afresh.
     std::swap(frame_, last_);
     dirty_.clear();
+    ForgetScaledCopies();
+}
+
+size_t SceneDrawer::CopyKeyHash::operator()(const CopyKey& k) const {
+    uint64_t h = 1469598103934665603ull;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&k);
+    for (size_t i = 0; i < sizeof k; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    return static_cast<size_t>(h);
+}
+
+SDL_Texture* SceneDrawer::ScaledCopy(const Op& op) {
+    if (!op.source || !op.source->pixels) return nullptr;
+    CopyKey key{};
+    key.texture = op.textureId;
+    key.src = op.src;
+    key.w = op.dst.w;
+    key.h = op.dst.h;
+    key.color = op.color;
+    if (auto it = copies_.find(key); it != copies_.end()) {
+        it->second.lastUsed = submits_;
+        return it->second.texture.get();
+    }
+    // Only what stays: a picture whose size or tint changes every frame is drawn as it is.
+    if (!wantedBefore_.count(key)) {
+        wanted_.insert(key);
+        return nullptr;
+    }
+    SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, key.w, key.h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!scaled) return nullptr;
+    SDL_Rect src = key.src;
+    if (src.w == key.w && src.h == key.h) {
+        SDL_SetSurfaceBlendMode(op.source->pixels.get(), SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(op.source->pixels.get(), &src, scaled.get(), nullptr);
+    } else if (SDL_SoftStretchLinear(op.source->pixels.get(), &src, scaled.get(), nullptr) != 0) {
+        return nullptr;
+    }
+    const SDL_Color c = key.color;
+    if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) {
+        SDL_LockSurface(scaled.get());
+        for (int y = 0; y < key.h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(scaled->pixels) + y * scaled->pitch);
+            for (int x = 0; x < key.w; ++x) {
+                const uint32_t p = row[x];
+                const uint32_t a = ((p >> 24) * c.a + 127) / 255, r = (((p >> 16) & 255) * c.r + 127) / 255;
+                const uint32_t g = (((p >> 8) & 255) * c.g + 127) / 255, b = ((p & 255) * c.b + 127) / 255;
+                row[x] = a << 24 | r << 16 | g << 8 | b;
+            }
+        }
+        SDL_UnlockSurface(scaled.get());
+    }
+    ScaledTexture made;
+    made.texture.reset(SDL_CreateTextureFromSurface(renderer_, scaled.get()));
+    if (!made.texture) return nullptr;
+    SDL_SetTextureBlendMode(made.texture.get(), op.blend);
+    made.lastUsed = submits_;
+    made.bytes = static_cast<size_t>(key.w) * key.h * 4;
+    copyBytes_ += made.bytes;
+    SDL_Texture* out = made.texture.get();
+    copies_.emplace(key, std::move(made));
+    return out;
+}
+
+// Copies not drawn for a few seconds go, and the oldest go first when they take too much memory.
+void SceneDrawer::ForgetScaledCopies() {
+    ++submits_;
+    wantedBefore_.swap(wanted_);
+    wanted_.clear();
+    constexpr uint64_t kUnusedSubmits = 300;
+    constexpr size_t kMaxBytes = 64u << 20;
+    for (auto it = copies_.begin(); it != copies_.end();) {
+        if (submits_ - it->second.lastUsed > kUnusedSubmits) {
+            copyBytes_ -= it->second.bytes;
+            it = copies_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    while (copyBytes_ > kMaxBytes && !copies_.empty()) {
+        auto oldest = copies_.begin();
+        for (auto it = copies_.begin(); it != copies_.end(); ++it)
+            if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+        copyBytes_ -= oldest->second.bytes;
+        copies_.erase(oldest);
+    }
 }
 
 // ----------------------------------------------------------------------------------------------

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <SDL.h>
@@ -38,8 +41,7 @@ struct ViewMapping {
 
 class SceneDrawer {
 public:
-    SceneDrawer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts)
-        : renderer_(renderer), sprites_(sprites), texts_(texts) {}
+    SceneDrawer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts);
 
     // Builds this frame's draw calls. True when they differ from the last ones submitted.
     bool Build(const Scene* scene, const ViewMapping& view);
@@ -74,6 +76,7 @@ private:
         float Scale() const;  // canvas pixels per local unit
     };
     struct Op {
+        const Texture* source = nullptr;
         enum class Kind : uint8_t { Copy, Geometry, Fill } kind = Kind::Copy;
         uint32_t textureId = 0;
         SDL_Texture* texture = nullptr;
@@ -95,6 +98,8 @@ private:
     void FindChanges();
     void AddDirty(SDL_Rect r);
     void Draw(const Op& op, const SDL_Rect& clip);
+    SDL_Texture* ScaledCopy(const Op& op);
+    void ForgetScaledCopies();
     struct DeferredList {
         const Dropdown* dropdown;
         Mapper mapper;
@@ -131,6 +136,29 @@ private:
     std::unique_ptr<SDL_Texture, TargetDeleter> picture_;  // what the window shows, kept between frames
     int pictureW_ = 0, pictureH_ = 0;
     double drawnShare_ = 0;
+
+    // Drawing on the processor: a picture drawn at one size and tint for more than a frame gets a copy
+    // made at that size and tint, which draws much faster than scaling and tinting it every time.
+    bool software_ = false;
+    struct CopyKey {
+        uint32_t texture;
+        SDL_Rect src;
+        int w, h;
+        SDL_Color color;
+        bool operator==(const CopyKey& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+    };
+    struct CopyKeyHash {
+        size_t operator()(const CopyKey& k) const;
+    };
+    struct ScaledTexture {
+        std::unique_ptr<SDL_Texture, TargetDeleter> texture;
+        uint64_t lastUsed = 0;
+        size_t bytes = 0;
+    };
+    std::unordered_map<CopyKey, ScaledTexture, CopyKeyHash> copies_;
+    std::unordered_set<CopyKey, CopyKeyHash> wanted_, wantedBefore_;  // asked for without a copy
+    size_t copyBytes_ = 0;
+    uint64_t submits_ = 0;
     std::vector<DeferredList> lists_;
 
     Ref<SceneObject> shaken_;

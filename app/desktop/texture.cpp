@@ -25,6 +25,9 @@ std::unique_ptr<Texture> MakeTexture(SDL_Renderer* renderer, const Picture& pict
     out->height = picture.height;
     out->slice = picture.slice;
     out->id = NextTextureId();
+    SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgba.data()), picture.width,
+                                                       picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32));
+    if (view) out->pixels.reset(SDL_ConvertSurfaceFormat(view.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     return out;
 }
 
@@ -39,6 +42,7 @@ std::unique_ptr<Texture> MakeTexture(SDL_Renderer* renderer, SDL_Surface* surfac
     out->width = surface->w;
     out->height = surface->h;
     out->id = NextTextureId();
+    out->pixels.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
     return out;
 }
 

@@ -11,6 +11,11 @@
 
 namespace hl {
 
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
 struct TextureDeleter {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
@@ -20,17 +25,13 @@ struct Texture {
     int width = 0, height = 0;
     int slice = 0;    // nine-slice border in texture pixels
     uint32_t id = 0;  // unique for the life of the process
+    SurfacePtr pixels;  // its pixels (ARGB8888), from which scaled copies are made
     SDL_Texture* get() const { return sdl.get(); }
 };
 
 // A texture with linear filtering from straight-alpha RGBA pixels; null on failure.
 std::unique_ptr<Texture> MakeTexture(SDL_Renderer* renderer, const Picture& picture);
 std::unique_ptr<Texture> MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface);
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // A picture's pixels from a surface of any format.
 Picture PictureFromSurface(SDL_Surface* surface);
