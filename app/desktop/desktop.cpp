@@ -321,6 +321,10 @@ int Desktop::RunRealTime() {
         host_->App().Frame(dt);
         AfterFrame(dt);
         ++frames_;
+        if (const std::string& failed = Eng().Loader().LastError(); !failed.empty()) {
+            std::fprintf(stderr, "hybridlab: %s\n", failed.c_str());  // a scene that cannot load ends the game
+            return 1;
+        }
         if (host_->QuitRequested()) break;
         if (frameLimit && static_cast<int64_t>(frames_) >= frameLimit) break;
         if (Draw(false)) Present();

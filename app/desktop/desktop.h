@@ -10,9 +10,17 @@ namespace hl {
 //   --window WxH      the window's size in pixels (default: portrait, fitted to the screen)
 //   --frames N        quit after N frames
 //   --screenshot FILE draw the first frames (N with --frames, else 5) at a fixed 60 fps, save a PNG, quit
-//   --script FILE     run headless-host command lines from FILE between frames, answers on stdout,
-//                     plus `screenshot FILE`; frames advance only through the script, then the window quits
-// Returns the process exit code: 0, 1 when the game cannot start, 2 for bad flags.
+//   --script FILE     run headless-host command lines from FILE between frames, answers on stdout;
+//                     frames advance only through the script, then the window quits. Besides the host's
+//                     commands a script may use the window's own:
+//                       screenshot FILE                 the window's picture as a PNG
+//                       mouse down|move|up X Y          a mouse press, drag or release at window pixels
+//                       window focus-lost|focus-gained|minimised|restored|hidden|shown|close
+//                     handled as the real events are (the real ones are ignored while a script plays).
+// Returns the process exit code: 0, 1 when the game cannot start or a scene cannot load, 2 for bad flags.
+//
+// HYBRIDLAB_STATS=1 prints start-up times, the frame rate and processor use on stderr;
+// HYBRIDLAB_FULL_REDRAW=1 draws every frame whole instead of only what changed.
 int RunDesktop(int argc, char** argv, int firstArg);
 
 }  // namespace hl
