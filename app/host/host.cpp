@@ -418,6 +418,27 @@ struct HostCommands {
         return RunFrames(n);
     }
 
+    // `repeat N COMMAND [; COMMAND ...]`: the commands N times over, in order; the first error ends it.
+    std::string Repeat(std::string rest) {
+        int64_t n;
+        if (!ParseInt(NextWord(rest), n) || n < 0 || rest.empty()) return Err("usage: repeat N COMMAND [; COMMAND ...]");
+        std::vector<std::string> commands;
+        for (size_t from = 0;;) {
+            const size_t semicolon = rest.find(';', from);
+            commands.push_back(Trim(rest.substr(from, semicolon == std::string::npos ? std::string::npos : semicolon - from)));
+            if (semicolon == std::string::npos) break;
+            from = semicolon + 1;
+        }
+        for (std::string c : commands)
+            if (c.empty() || NextWord(c) == "repeat") return Err("usage: repeat N COMMAND [; COMMAND ...]");
+        for (int64_t i = 0; i < n && !host.quit_; ++i)
+            for (const std::string& c : commands) {
+                const std::string answer = Execute(c);
+                if (answer.rfind("error", 0) == 0) return Err("pass " + std::to_string(i + 1) + ": " + answer.substr(6));
+            }
+        return Ok();
+    }
+
     std::string WaitSeconds(std::string rest) {
         double s;
         if (!ParseDouble(rest, s) || s < 0 || !std::isfinite(s)) return Err("usage: wait SECONDS (SECONDS >= 0)");
@@ -726,6 +747,7 @@ struct HostCommands {
         if (!host.app_) return Err("the game is not running");
         if (cmd == "frames") return Frames(rest);
         if (cmd == "wait") return WaitSeconds(rest);
+        if (cmd == "repeat") return Repeat(rest);
         if (cmd == "dt") return SetDt(rest);
         if (cmd == "get") return Get(rest);
         if (cmd == "set") return Set(rest);
