@@ -456,8 +456,9 @@ void Desktop::HandleEvent(const SDL_Event& e, bool injected) {
         running_ = false;
         return;
     }
-    // While a script plays, only what it injects reaches the game, so that every run is the same.
-    if (!flags_.script.empty() && !injected) {
+    // While a script plays or a screenshot is taken, only what the run itself injects reaches the game,
+    // so that every run is the same (another window taking the focus must not pause a capture).
+    if ((!flags_.script.empty() || !flags_.screenshot.empty()) && !injected) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) needsDraw_ = true;
         return;
     }
