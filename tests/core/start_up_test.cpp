@@ -1,6 +1,9 @@
 // Start-up: the saved level and version, the background load of the laboratory, and the hand-over
 // that waits for the intro's call and for the load.
 #include "core/level_text.h"
+#include "core/next_level.h"
+#include "core/try_again.h"
+#include "services/level_events.h"
 #include "core/start_from_last_level.h"
 #include "economy_fixture.h"
 #include "platform/scene/animation.h"
@@ -128,6 +131,55 @@ TEST_F(StartUp, TheIntroItselfCallsForTheHandOver) {
     EXPECT_EQ(ActiveIndex(), 1);
     EXPECT_GT(at, 1.6 + 0.2 - 1e-6);  // the intro's event comes at 1.6 s, the hand-over 0.2 s later
     EXPECT_LT(at, 2.0);
+}
+
+}  // namespace
+}  // namespace hl
+
+namespace hl {
+namespace {
+
+TEST_F(StartUp, NextLevelReportsAndOpensTheNextScene) {
+    Open();
+    HoldIntro();
+    SceneObject& buttons = Active().CreateRoot("LevelButtons");
+    buttons.AddComponent<LevelEvents>();
+    auto& next = buttons.AddComponent<NextLevel>();
+    Step(1.0f / 60);
+    Events("design");
+    next.NextLevelFunction();
+    const auto design = Events("design");
+    ASSERT_EQ(design.size(), 1u);
+    EXPECT_EQ(design[0].body, (nlohmann::json{{"kind", "progression"}, {"status", "complete"}, {"progression", "Level 1"}}));
+    const auto app = Events("app");
+    ASSERT_FALSE(app.empty());
+    EXPECT_EQ(app.back().body["name"], "Level Complete");
+    EXPECT_EQ(app.back().body["params"], (nlohmann::json{{"levelNumber", 1}}));
+    Step(1.0f / 60);
+    EXPECT_EQ(ActiveIndex(), 1);
+}
+
+TEST_F(StartUp, TryAgainReportsAndReloadsTheCurrentScene) {
+    Open();
+    HoldIntro();
+    SceneObject& buttons = Active().CreateRoot("LevelButtons");
+    buttons.AddComponent<LevelEvents>();
+    auto& retry = buttons.AddComponent<TryAgain>();
+    Step(1.0f / 60);
+    Events("design");
+    Events("app");
+    retry.TryAgainFunction();
+    const auto design = Events("design");
+    ASSERT_EQ(design.size(), 1u);
+    EXPECT_EQ(design[0].body["status"], "fail");
+    EXPECT_EQ(design[0].body["progression"], "Level 1");
+    const auto app = Events("app");
+    ASSERT_EQ(app.size(), 1u);
+    EXPECT_EQ(app[0].body["name"], "Level Fail");
+    Ref<SceneObject> marker(&buttons);
+    Step(1.0f / 60);
+    EXPECT_EQ(ActiveIndex(), 0);
+    EXPECT_FALSE(marker);  // a new copy of the start scene
 }
 
 }  // namespace
