@@ -33,6 +33,9 @@ TEST_P(Scenario, Passes) {
     const fs::path script = fs::path(HL_TEST_FIXTURES) / "scenarios" / GetParam();
     const fs::path data = fs::temp_directory_path() / ("hl-scenario-" + std::to_string(::getpid()) + "-" + GetParam());
     fs::remove_all(data);
+    // A build setting as a player's install has one, so that param events are delivered too.
+    fs::create_directories(data);
+    std::ofstream(data / "settings.json") << R"({"param_events_api_key": "SCENARIOTESTKEY00001"})";
 
     std::ifstream in(script);
     ASSERT_TRUE(in) << script;
