@@ -10,6 +10,7 @@
 #include "core/gain_incoming.h"
 #include "evolution/product_class.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/store/pref_store.h"
 
 namespace hl {
 namespace {
@@ -20,7 +21,14 @@ std::unique_ptr<GameApp> Laboratory(bool panelsOpen, int extraParts) {
     o.manualClock = true;
     std::string error;
     auto app = GameApp::Create(o, error);
-    if (!app || !app->Eng().Loader().OpenNow(1)) return nullptr;
+    if (!app) return nullptr;
+    // Past the first-launch introduction, with an animal in each of the eight slots.
+    PrefStore& store = app->Store();
+    store.SetInt("Scientist", 8);
+    const char* containers[] = {"CatContainer", "DogContainer", "TigerContainer", "FlamingoContainer",
+                                "PandaContainer", "HorseContainer", "TurtleContainer", "FrogContainer"};
+    for (int slot = 1; slot <= 8; ++slot) store.SetInt(containers[slot - 1], slot);
+    if (!app->Eng().Loader().OpenNow(1)) return nullptr;
     for (int i = 0; i < 3; ++i) app->Frame(1.0f / 60);  // wake, start, settle
     Scene& scene = *app->Eng().ActiveScene();
     if (panelsOpen) {
@@ -52,8 +60,10 @@ void BM_LaboratoryFrame(benchmark::State& state, bool panelsOpen) {
         return;
     }
     for (auto _ : state) app->Frame(1.0f / 60);
-    state.SetLabel(std::to_string(app->Eng().ActiveScene()->ComponentsOfType<Component>(false).size()) +
-                   " live components shown");
+    Scene& scene = *app->Eng().ActiveScene();
+    const auto* income = scene.FirstOfType<GainIncoming>();
+    state.SetLabel(std::to_string(scene.ComponentsOfType<Component>(false).size()) + " components shown, " +
+                   std::to_string(income ? income->productList.size() : 0) + " parts earning");
 }
 BENCHMARK_CAPTURE(BM_LaboratoryFrame, as_loaded, false)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LaboratoryFrame, every_panel_open, true)->Arg(0)->Unit(benchmark::kMicrosecond);
