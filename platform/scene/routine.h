@@ -66,6 +66,8 @@ struct Wait {
 };
 
 // co_await WaitUntil(pred): resumes on the first routine step, from the next frame on, at which pred holds.
+// Capture plain pointers or references in `pred`: GCC 12 destroys the non-trivial captures of a
+// lambda temporary inside a co_await expression twice (a shared_ptr or std::string capture crashes).
 struct WaitUntil {
     std::function<bool()> pred;
     bool await_ready() const noexcept { return false; }
