@@ -368,16 +368,24 @@ bool ParseValue(Scene* scene, std::string_view text, bool wholeText, Value& out,
     return false;
 }
 
+// A value inside a `dump`: the host's forms as JSON; a reference as the text `ref "/Path"`,
+// numbers that JSON cannot hold (not a number, infinite) as their text.
 nlohmann::json ValueToJson(const Value& v) {
-    return nlohmann::json::parse(FormatValue(v).rfind("ref ", 0) == 0 ? QuoteJson(FormatValue(v)) : FormatValue(v),
-                                 nullptr, false);
+    if (auto* list = v.As<ValueList>()) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& item : *list) out.push_back(ValueToJson(item));
+        return out;
+    }
+    if (auto* s = v.As<std::string>()) return *s;
+    if (v.Is<RefValue>()) return FormatValue(v);
+    double d;
+    if (v.ToDouble(d) && !std::isfinite(d)) return FormatValue(v);
+    return nlohmann::json::parse(FormatValue(v));
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-
-struct Host::Impl {};
 
 Host::Host(AppOptions options) : options_(std::move(options)) {}
 Host::~Host() = default;
@@ -443,10 +451,8 @@ struct HostCommands {
         double s;
         if (!ParseDouble(rest, s) || s < 0 || !std::isfinite(s)) return Err("usage: wait SECONDS (SECONDS >= 0)");
         if (eng().Paused()) return Err("the app is paused: resume first");
-        const double end = eng().Time() + s;
         // Frames of the fixed frame time until that much game time has passed.
         const int64_t n = static_cast<int64_t>(std::ceil(s / host.dt_ - 1e-6));
-        (void)end;
         return RunFrames(n);
     }
 

@@ -39,8 +39,6 @@ public:
     int Run(std::istream& in, std::ostream& out);
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
     AppOptions options_;
     std::unique_ptr<GameApp> app_;
     float dt_ = 1.0f / 60.0f;

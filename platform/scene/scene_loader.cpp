@@ -83,7 +83,6 @@ bool SceneBuilder::Step() {
         return collectAll_ || errors_.empty() ? true : fail();
     }
     ResolvePending();
-    // Two objects of one name among siblings make paths ambiguous.
     finished_ = true;
     if (!errors_.empty()) scene_.reset();
     return false;
@@ -222,19 +221,19 @@ void SceneBuilder::AddComponents(SceneObject& o, const json& list, const Context
         Error(where, "components: expected a list");
         return;
     }
-    for (const auto& spec : list) {
-        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+    for (const auto& entry : list) {
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
             Error(where, "components: expected {\"type\": name, field: value, ...}");
             continue;
         }
-        const std::string type = spec["type"].get<std::string>();
+        const std::string type = entry["type"].get<std::string>();
         const ComponentType* info = ComponentRegistry::Instance().Find(type);
         if (!info) {
             Error(where, "unknown component type \"" + type + "\"");
             continue;
         }
         Component& c = o.AddComponent(info->create());
-        for (auto& [field, value] : spec.items())
+        for (auto& [field, value] : entry.items())
             if (field != "type") SetField(c, field, value, ctx, where + "#" + type);
     }
 }

@@ -117,7 +117,6 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     if (newParent == parent_ || newParent == this) return;
     for (SceneObject* p = newParent; p; p = p->parent_)
         if (p == this) return;  // cannot attach an object under its own descendant
-    const Affine world = WorldMatrix();
     const Vec3 worldPos = WorldPosition();
     const Vec3 lossy = LossyScale();
 
@@ -142,7 +141,6 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
         auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
         transform.localScale = {safeDiv(lossy.x, parentScale.x), safeDiv(lossy.y, parentScale.y),
                                 safeDiv(lossy.z, parentScale.z)};
-        (void)world;
     }
     AttachTo(newParent, newParent ? newParent->scene_ : scene_);
 }
