@@ -25,8 +25,9 @@ std::unique_ptr<GameApp> Laboratory(bool panelsOpen, int extraParts) {
     // Past the first-launch introduction, with an animal in each of the eight slots.
     PrefStore& store = app->Store();
     store.SetInt("Scientist", 8);
-    const char* containers[] = {"CatContainer", "DogContainer", "TigerContainer", "FlamingoContainer",
-                                "PandaContainer", "HorseContainer", "TurtleContainer", "FrogContainer"};
+    // Seven-part animals in slots 1, 3 and 6, six-part ones in 2, 5 and 7, as the draws place them.
+    const char* containers[] = {"CatContainer",    "DogContainer",   "TigerContainer", "FlamingoContainer",
+                                "TurtleContainer", "PandaContainer", "FrogContainer",  "HorseContainer"};
     for (int slot = 1; slot <= 8; ++slot) store.SetInt(containers[slot - 1], slot);
     if (!app->Eng().Loader().OpenNow(1)) return nullptr;
     for (int i = 0; i < 3; ++i) app->Frame(1.0f / 60);  // wake, start, settle
