@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/desktop/desktop_flags.h"
 #include "app/desktop/scene_drawer.h"
 #include "app/desktop/sound_player.h"
@@ -93,11 +95,17 @@ public:
 private:
     bool OpenWindow(std::string& error);
     bool StartGame(std::string& error);
-    void ConnectServices();
-    // After a relaunch the game runs on a new engine: plug the window's services into it.
+    // Every new engine, before its first scene wakes: the drawing caches and the mixer (made once)
+    // and the window's services plugged in.
+    void Attach(Engine& engine);
+    void ConnectServices(Engine& engine);
+    // The window's services on the engine the game runs on now (Attach plugs them into each new one
+    // already; this keeps them there whatever starts an engine) and the sound's pause following it.
     void EnsureConnected();
-    // The desktop's own script commands (`mouse`, `window`); false for a host command.
+    // The desktop's own script commands (`mouse`, `window`, `rect`); false for a host command.
     bool DesktopCommand(const std::string& line, std::string& answer);
+    // `rect ADDR`: where an interface element is on the window, in the pixels `mouse` takes.
+    std::string ElementRect(const std::string& addr);
     int RunRealTime();
     int RunScript();
     // Real events, and in a script the ones its `mouse` and `window` commands inject.
@@ -239,34 +247,41 @@ bool Desktop::StartGame(std::string& error) {
         options.manualClock = true;
         options.recordAnalytics = true;
     }
+    options.beforeFirstScene = [this](Engine& engine) { Attach(engine); };
     host_ = std::make_unique<Host>(options);
     if (!host_->Start(error)) return false;
     Mark("game");
-    const Content& content = Eng().GetContent();
-    sprites_ = std::make_unique<SpriteCache>(renderer_.get(), content.Sprites(), *fonts_);
-    drawer_ = std::make_unique<SceneDrawer>(renderer_.get(), *sprites_, *texts_);
-    sound_ = std::make_unique<SoundPlayer>(content.Sounds());
-    sound_->Open();
-    Mark("sound");
-    ConnectServices();
     return true;
 }
 
+void Desktop::Attach(Engine& engine) {
+    if (!sound_) {
+        // A relaunch reads the same content: the caches and the mixer of the first start stay.
+        const Content& content = engine.GetContent();
+        sprites_ = std::make_unique<SpriteCache>(renderer_.get(), content.Sprites(), *fonts_);
+        drawer_ = std::make_unique<SceneDrawer>(renderer_.get(), *sprites_, *texts_);
+        sound_ = std::make_unique<SoundPlayer>(content.Sounds());
+        sound_->Open();
+        Mark("sound");
+    }
+    ConnectServices(engine);
+}
+
 void Desktop::EnsureConnected() {
-    if (&Eng() != connected_) ConnectServices();
+    if (&Eng() != connected_) ConnectServices(Eng());
     FollowPause();
 }
 
-void Desktop::ConnectServices() {
-    Engine& engine = Eng();
+void Desktop::ConnectServices(Engine& engine) {
     connected_ = &engine;
     engine.Audio().SetPlayer([this](const std::string& name) { sound_->PlayEffect(name); });
     engine.Audio().SetMusicSwitch([this](bool on) { sound_->SetMusic(on); });
-    if (engine.Audio().MusicOn()) sound_->SetMusic(true);  // switched on while the first scene woke
-    engine.GetHaptics().OnPulse([this] {
-        Engine& e = Eng();
-        Button* target = e.UiEvents().PressedButton();
-        if (!target && e.Time() - lastPressTime_ <= kShakeAfterPress) target = lastPressed_.get();
+    // The music as this engine has it: a relaunched game starts silent until it switches the music on.
+    sound_->SetMusic(engine.Audio().MusicOn());
+    // The engine holds this call: it may run while the first scene wakes, before the host has the game.
+    engine.GetHaptics().OnPulse([this, &engine] {
+        Button* target = engine.UiEvents().PressedButton();
+        if (!target && engine.Time() - lastPressTime_ <= kShakeAfterPress) target = lastPressed_.get();
         if (target) drawer_->Shake(&target->Object());
     });
 }
@@ -286,11 +301,13 @@ int Desktop::Run() {
     if (!Eng().Paused()) Eng().SetPaused(true);
     if (SDL_getenv("HYBRIDLAB_STATS")) {
         const double seconds = SecondsSince(started_);
+        const std::string first =
+            presents_ ? std::to_string(std::lround(firstPresentSeconds_ * 1000)) + " ms" : std::string("never drawn");
         std::fprintf(stderr,
                      "hybridlab stats: frames %llu, drawn %llu (%.1f windows' worth), %.1f s, %.1f frames/s, "
-                     "first frame %.0f ms\n",
+                     "first frame %s\n",
                      static_cast<unsigned long long>(frames_), static_cast<unsigned long long>(presents_), drawnShare_,
-                     seconds, static_cast<double>(frames_) / seconds, firstPresentSeconds_ * 1000);
+                     seconds, static_cast<double>(frames_) / seconds, first.c_str());
     }
     return code;
 }
@@ -391,6 +408,12 @@ bool Desktop::DesktopCommand(const std::string& line, std::string& answer) {
     std::string verb, what;
     in >> verb >> what;
     SDL_Event e{};
+    if (verb == "rect") {
+        // The address is the rest of the line (names may hold spaces).
+        const size_t start = line.find_first_not_of(' ', verb.size());
+        answer = ElementRect(start == std::string::npos ? "" : line.substr(start));
+        return true;
+    }
     if (verb == "mouse") {
         // Window pixels, as the mouse reports them; handled as a real press, drag or release.
         float x = 0, y = 0;
@@ -433,6 +456,65 @@ bool Desktop::DesktopCommand(const std::string& line, std::string& answer) {
     HandleEvent(e, true);
     answer = "ok";
     return true;
+}
+
+// The object at a path the host printed: roots and children by name, refusing a name that two share.
+SceneObject* ObjectAtPath(const Scene& scene, const std::string& path, std::string& error) {
+    SceneObject* current = nullptr;
+    size_t from = 1;
+    while (from <= path.size()) {
+        const size_t slash = std::min(path.find('/', from), path.size());
+        const std::string name = path.substr(from, slash - from);
+        SceneObject* found = nullptr;
+        int count = 0;
+        const auto consider = [&](const std::unique_ptr<SceneObject>& o) {
+            if (o->name != name || o->DestroyPending()) return;
+            found = o.get();
+            ++count;
+        };
+        if (current) std::for_each(current->Children().begin(), current->Children().end(), consider);
+        else std::for_each(scene.Roots().begin(), scene.Roots().end(), consider);
+        if (count != 1) {
+            error = (count ? "two objects share the path " : "no object at ") + path;
+            return nullptr;
+        }
+        current = found;
+        from = slash + 1;
+    }
+    if (!current) error = "no object at " + path;
+    return current;
+}
+
+std::string Desktop::ElementRect(const std::string& addr) {
+    if (addr.empty()) return "error usage: rect ADDR";
+    // The host resolves the address; its answer is the object's path as a JSON string.
+    const std::string located = host_->Execute("path " + addr);
+    if (located.rfind("ok ", 0) != 0) return located;
+    const auto path = nlohmann::json::parse(located.substr(3), nullptr, false);
+    Scene* scene = ActiveScene();
+    if (!path.is_string() || !scene) return "error no active scene";
+    std::string error;
+    const SceneObject* o = ObjectAtPath(*scene, path.get<std::string>(), error);
+    if (!o) return "error " + error;
+    if (!o->hasRect) return "error " + o->Path() + " is not an interface element";
+    // The four corners of its rect through its matrix, then onto the window: their bounding box.
+    const Affine m = o->WorldMatrix();
+    const Vec2 size = o->rect.size, pivot = o->rect.pivot;
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    const float ratio = static_cast<float>(view_.width) / static_cast<float>(std::max(ww, 1));
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (float fx : {0.0f, 1.0f})
+        for (float fy : {0.0f, 1.0f}) {
+            const Vec3 c = m.Apply({(fx - pivot.x) * size.x, (fy - pivot.y) * size.y, 0});
+            const SDL_FPoint w = view_.ToWindow({c.x, c.y});
+            x0 = std::min(x0, w.x / ratio);
+            x1 = std::max(x1, w.x / ratio);
+            y0 = std::min(y0, w.y / ratio);
+            y1 = std::max(y1, w.y / ratio);
+        }
+    const auto number = [](float v) { return nlohmann::json(std::round(static_cast<double>(v) * 100) / 100).dump(); };
+    return "ok [" + number(x0) + "," + number(y0) + "," + number(x1 - x0) + "," + number(y1 - y0) + "]";
 }
 
 void Desktop::AfterFrame(float dt) {

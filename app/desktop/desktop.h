@@ -16,7 +16,9 @@ namespace hl {
 //                       screenshot FILE                 the window's picture as a PNG
 //                       mouse down|move|up X Y          a mouse press, drag or release at window pixels
 //                       window focus-lost|focus-gained|minimised|restored|hidden|shown|close
-//                     handled as the real events are (the real ones are ignored while a script plays).
+//                     handled as the real events are (the real ones are ignored while a script plays), and
+//                       rect ADDR                       an interface element's box on the window, in the
+//                                                       pixels `mouse` takes: ok [LEFT,TOP,WIDTH,HEIGHT]
 // Returns the process exit code: 0, 1 when the game cannot start or a scene cannot load, 2 for bad flags.
 //
 // HYBRIDLAB_STATS=1 prints start-up times, the frame rate and processor use on stderr;

@@ -59,6 +59,7 @@ bool GameApp::Start(std::string& error) {
     eo.appVersion = GameVersion();
     engine_ = std::make_unique<Engine>(std::move(eo));
     if (!engine_->LoadContent(error)) return false;
+    if (options_.beforeFirstScene) options_.beforeFirstScene(*engine_);
     if (!engine_->Loader().OpenNow(0)) {
         error = engine_->Loader().LastError();
         return false;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,10 @@ struct AppOptions {
     std::optional<int32_t> tzMinutes;
     bool recordAnalytics = false;      // keep events in memory too, for the host's `events`
     bool memoryStore = false;          // tests: a store that lives in memory
+    // Called with every new engine (at the start and at each relaunch) once its content is loaded and
+    // before build index 0 opens: a front end plugs in its sound here, so that the first scene's
+    // sounds while it wakes are heard.
+    std::function<void(Engine&)> beforeFirstScene;
 };
 
 class GameApp {

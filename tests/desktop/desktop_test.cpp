@@ -2,9 +2,11 @@
 // test command (xvfb-run), plays a script of host commands with injected mouse and window events,
 // and the test reads back its answers, its screenshots and, through SDL's disk driver, its sound.
 //
-// The demo scene stands in for the game's own first minutes for now: the launch, a press on its
-// button, the label that counts. Scripts for the first launch and the first part purchase in the
-// laboratory use the same helpers (PlayScript, Shot, Region) once that scene is in the build list.
+// The game's own first minutes are played with the mouse through a LiveWindow, which answers each
+// command before the test writes the next: the test asks where an element is (`rect`) and presses
+// there. The small demo and gallery scenes test the window's mechanics one at a time.
+//
+// HYBRIDLAB_SCREENSHOTS=DIR copies the first launch's pictures there (docs/screenshots/ holds them).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -18,12 +20,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +37,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 // The window the tests open: half the reference canvas, so a canvas pixel is half a window pixel.
 constexpr int kWindowW = 540, kWindowH = 960;
@@ -105,6 +110,54 @@ size_t DistinctColours(const Shot& s) {
     return std::set<uint32_t>(s.px.begin(), s.px.end()).size();
 }
 
+// Where the window shows an element, from its `rect` answer: window pixels, origin top left.
+struct WindowBox {
+    float x = 0, y = 0, w = 0, h = 0;
+
+    static std::optional<WindowBox> Parse(const std::string& answer) {
+        if (answer.rfind("ok ", 0) != 0) return std::nullopt;
+        const auto list = nlohmann::json::parse(answer.substr(3), nullptr, false);
+        if (!list.is_array() || list.size() != 4) return std::nullopt;
+        for (const auto& v : list)
+            if (!v.is_number()) return std::nullopt;
+        return WindowBox{list[0].get<float>(), list[1].get<float>(), list[2].get<float>(), list[3].get<float>()};
+    }
+    // The same place on the reference canvas, for the screenshot comparisons.
+    Region OnCanvas() const { return {(x + w / 2) / kScale, 1920 - (y + h / 2) / kScale, w / kScale, h / kScale}; }
+    std::string Centre() const {
+        return std::to_string(std::lround(x + w / 2)) + " " + std::to_string(std::lround(y + h / 2));
+    }
+    bool InWindow() const { return x >= 0 && y >= 0 && x + w <= kWindowW && y + h <= kWindowH; }
+};
+
+// The share of a region's pixels that stand out from its commonest colour: text or a picture on
+// its background.
+double InkShare(const Shot& s, const Region& r) {
+    std::vector<uint32_t> colours;
+    r.ForEach(s, [&](int x, int y) { colours.push_back(s.Raw(x, y) & 0xFFFFFF); });
+    if (colours.empty()) return 0;
+    std::sort(colours.begin(), colours.end());
+    uint32_t background = colours.front();
+    size_t best = 0;
+    for (size_t i = 0; i < colours.size();) {
+        size_t j = i;
+        while (j < colours.size() && colours[j] == colours[i]) ++j;
+        if (j - i > best) {
+            best = j - i;
+            background = colours[i];
+        }
+        i = j;
+    }
+    size_t ink = 0;
+    for (uint32_t c : colours)
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((c >> shift) & 255) - static_cast<int>((background >> shift) & 255)) > 96) {
+                ++ink;
+                break;
+            }
+    return static_cast<double>(ink) / static_cast<double>(colours.size());
+}
+
 bool Near(Rgb a, Rgb b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
@@ -132,6 +185,96 @@ struct Outcome {
     std::vector<std::string> answers;
     std::string errors;
 };
+
+// The window playing a script that the test writes one command at a time: each answer is read
+// before the next command goes, so the test can aim the mouse at where the scene puts an element.
+class LiveWindow {
+public:
+    // Starts the window on `dir`/data, at the tests' size, its errors in `dir`/stderr.txt.
+    explicit LiveWindow(const fs::path& dir) {
+        std::signal(SIGPIPE, SIG_IGN);  // a window that ended fails the test instead of ending it
+        int commands[2], answers[2];
+        if (::pipe(commands) != 0 || ::pipe(answers) != 0) return;
+        const std::string data = (dir / "data").string(), errors = (dir / "stderr.txt").string();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(commands[0], 0);
+            ::dup2(answers[1], 1);
+            for (int fd : {commands[0], commands[1], answers[0], answers[1]}) ::close(fd);
+            std::freopen(errors.c_str(), "w", stderr);
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            ::execl(HL_BINARY, HL_BINARY, "--data", data.c_str(), "--window", "540x960", "--script", "/dev/stdin",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(commands[0]);
+        ::close(answers[1]);
+        toWindow_ = commands[1];
+        fromWindow_ = answers[0];
+    }
+    ~LiveWindow() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        for (int fd : {toWindow_, fromWindow_})
+            if (fd >= 0) ::close(fd);
+    }
+    LiveWindow(const LiveWindow&) = delete;
+    LiveWindow& operator=(const LiveWindow&) = delete;
+
+    // The answer to one command; empty when none comes (the window ended, or hangs).
+    std::string Send(const std::string& command) {
+        const std::string line = command + "\n";
+        if (toWindow_ < 0 || ::write(toWindow_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            return "";
+        return ReadLine();
+    }
+    // The end of the script: the window quits; its exit code.
+    int Finish() {
+        ::close(toWindow_);
+        toWindow_ = -1;
+        int status = 0;
+        if (pid_ <= 0 || ::waitpid(pid_, &status, 0) != pid_) return -1;
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    std::string ReadLine() {
+        for (;;) {
+            if (const size_t end = buffer_.find('\n'); end != std::string::npos) {
+                std::string line = buffer_.substr(0, end);
+                buffer_.erase(0, end + 1);
+                return line;
+            }
+            // A guard against a window that stopped answering, far longer than any command takes.
+            pollfd ready{fromWindow_, POLLIN, 0};
+            if (::poll(&ready, 1, 60'000) <= 0) return "";
+            char chunk[4096];
+            const ssize_t n = ::read(fromWindow_, chunk, sizeof chunk);
+            if (n <= 0) return "";
+            buffer_.append(chunk, static_cast<size_t>(n));
+        }
+    }
+
+    pid_t pid_ = -1;
+    int toWindow_ = -1, fromWindow_ = -1;
+    std::string buffer_;
+};
+
+// A press and a release of the mouse on the middle of an element, where the window shows it.
+::testing::AssertionResult Click(LiveWindow& window, const std::string& address) {
+    const std::string where = window.Send("rect " + address);
+    const std::optional<WindowBox> box = WindowBox::Parse(where);
+    if (!box) return ::testing::AssertionFailure() << "rect " << address << ": " << where;
+    if (!box->InWindow()) return ::testing::AssertionFailure() << address << " is off the window: " << where;
+    const std::string at = box->Centre();
+    for (const std::string& command : {"mouse down " + at, "frames 1"s, "mouse up " + at, "frames 1"s})
+        if (const std::string answer = window.Send(command); answer != "ok")
+            return ::testing::AssertionFailure() << address << ": " << command << ": " << answer;
+    return ::testing::AssertionSuccess();
+}
 
 class DesktopTest : public ::testing::Test {
 protected:
@@ -216,8 +359,6 @@ protected:
 const Region kCounter{540, 1160, 900, 140};
 const Region kTitle{540, 1560, 900, 160};
 const Region kButton{540, 760, 560, 200};
-// The laboratory's DNA balance, top left.
-const Region kDnaLabel{220, 1870, 300, 70};
 // The button's centre in window pixels.
 const std::string kButtonX = "270", kButtonY = "580";
 
@@ -241,24 +382,6 @@ TEST_F(DesktopTest, TheStartSceneIsDrawnAndAMouseClickCountsOnTheLabel) {
     // The light pulse of the press shakes the button for a moment, then it is back in its place.
     EXPECT_GT(kButton.ChangedShare(shaking, after), 0.005) << "no shake of the pressed button";
     EXPECT_EQ(kButton.ChangedShare(start, after), 0.0);
-}
-
-// The game itself: the start scene, then the laboratory it hands over to.
-TEST_F(DesktopTest, TheGameStartsOnItsStartSceneAndGoesOnToTheLaboratory) {
-    const Outcome run = PlayScript({"frames 3", "scene", Snap("start.png"), "wait 10", "scene", Snap("lab.png")});
-    ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(run.answers, (std::vector<std::string>{"ok", "ok 0", "ok", "ok", "ok 1", "ok"}));
-    const Shot start = Picture("start.png"), lab = Picture("lab.png");
-    ASSERT_FALSE(start.Empty());
-    ASSERT_FALSE(lab.Empty());
-    EXPECT_GT(DistinctColours(start), 100u) << "the start scene looks blank";
-    EXPECT_GT(DistinctColours(lab), 100u) << "the laboratory looks blank";
-    const Region screen{540, 960, 1080, 1920};
-    EXPECT_GT(screen.ChangedShare(start, lab), 0.3) << "the laboratory looks like the start scene";
-    // The DNA balance at the top left shows a value.
-    size_t ink = 0;
-    kDnaLabel.ForEach(lab, [&](int x, int y) { ink += (lab.Raw(x, y) & 0xFF) > 200; });
-    EXPECT_GT(ink, 50u) << "no DNA balance on screen";
 }
 
 TEST_F(DesktopTest, ThePauseOfTheAppFlushesTheStore) {
@@ -373,6 +496,122 @@ TEST_F(DesktopTest, WhilePausedNoFramesRun) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The game itself
+
+// The first launch played with the host's own presses: the introduction, both reels, slot 1's animal.
+const std::vector<std::string> kFirstLaunchByHost{
+    "wait 10", "pointer down 540 960", "pointer up 540 960", "frames 2", "pointer down 540 960",
+    "pointer up 540 960", "frames 2", "click @BoxSelector/SelectButton", "wait 4.6", "click @BoxSelector/SelectButton",
+    "wait 5.6", "pref get Scientist"};
+
+// The start scene, then the laboratory it hands over to: on a fresh install the scientist's
+// introduction covers it; a player who has been through it sees the DNA balance where its label is.
+TEST_F(DesktopTest, TheGameStartsOnItsStartSceneAndGoesOnToTheLaboratory) {
+    struct Case {
+        const char* name;
+        bool playedBefore;
+        const char* scientistShown, *balanceShown;  // the host's answers
+        const char* textAddress;                    // where the picture must show text
+    };
+    const std::vector<Case> cases{
+        {"fresh install", false, "ok true", "ok false", "/Scientist/Bubble/Text1"},
+        {"after the first launch", true, "ok false", "ok true", "@Money.moneyText"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_ / "data");
+        if (c.playedBefore) {
+            const Outcome before = PlayScript(kFirstLaunchByHost);
+            ASSERT_EQ(before.exitCode, 0) << before.errors;
+            ASSERT_EQ(before.answers.back(), "ok int 1") << "the first launch did not finish";
+        }
+        const Outcome run = PlayScript({"frames 3", "scene", Snap("start.png"), "wait 10", "scene",
+                                        "shown /Scientist", "shown @Money.moneyText",
+                                        std::string("rect ") + c.textAddress, Snap("lab.png")});
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        ASSERT_EQ(run.answers.size(), 9u);
+        EXPECT_EQ(run.answers[1], "ok 0");
+        EXPECT_EQ(run.answers[4], "ok 1");
+        EXPECT_EQ(run.answers[5], c.scientistShown);
+        EXPECT_EQ(run.answers[6], c.balanceShown);
+        const std::optional<WindowBox> label = WindowBox::Parse(run.answers[7]);
+        ASSERT_TRUE(label) << run.answers[7];
+        const Shot start = Picture("start.png"), lab = Picture("lab.png");
+        ASSERT_FALSE(start.Empty());
+        ASSERT_FALSE(lab.Empty());
+        EXPECT_GT(DistinctColours(start), 100u) << "the start scene looks blank";
+        EXPECT_GT(DistinctColours(lab), 100u) << "the laboratory looks blank";
+        const Region screen{540, 960, 1080, 1920};
+        EXPECT_GT(screen.ChangedShare(start, lab), 0.3) << "the laboratory looks like the start scene";
+        EXPECT_GT(InkShare(lab, label->OnCanvas()), 0.05) << "no text on screen at " << c.textAddress;
+    }
+}
+
+// The first launch and the first part bought, with the mouse where the window shows each element.
+TEST_F(DesktopTest, TheFirstLaunchAndTheFirstPurchaseArePlayedWithTheMouse) {
+    LiveWindow window(dir_);
+    const auto run = [&](const std::string& command) { return window.Send(command); };
+    ASSERT_EQ(run("frames 3"), "ok");
+    ASSERT_EQ(run(Snap("start.png")), "ok");
+    ASSERT_EQ(run("wait 10"), "ok");
+    ASSERT_EQ(run("scene"), "ok 1");
+
+    // The scientist's introduction: a press anywhere goes on; the second one opens the first box.
+    ASSERT_TRUE(Click(window, "/Scientist/Dim"));
+    EXPECT_EQ(run("shown /Scientist/Bubble/Text3"), "ok true");
+    ASSERT_TRUE(Click(window, "/Scientist/Dim"));
+    EXPECT_EQ(run("shown /Scientist"), "ok false");
+    EXPECT_EQ(run("get @Money.money"), "ok 30");
+
+    // The mom's reel, then the dad's; the first box confirms itself a second after the dad shows.
+    ASSERT_TRUE(Click(window, "@BoxSelector/SelectButton"));
+    EXPECT_EQ(run("interactable @BoxSelector/SelectButton"), "ok false") << "the press did not spin the reel";
+    ASSERT_EQ(run("wait 4.6"), "ok");
+    EXPECT_EQ(run("text @BoxSelector/Title"), "ok \"Spin for the dad\"");
+    ASSERT_TRUE(Click(window, "@BoxSelector/SelectButton"));
+    ASSERT_EQ(run("wait 4.6"), "ok");
+    EXPECT_EQ(run("shown @BoxSelector/DadImage"), "ok true");
+    ASSERT_EQ(run("wait 1"), "ok");
+    EXPECT_EQ(run("pref get Scientist"), "ok int 1");
+    EXPECT_EQ(run("shown /Canvas"), "ok true");
+    ASSERT_EQ(run("frames 2"), "ok");
+
+    // The first part of slot 1's animal, bought with its price button.
+    const std::string part = "/Canvas/Characters/SlotPanel1/Holder/0/Head";
+    EXPECT_EQ(run("text " + part + "/BuyButton/Price"), "ok \"3.64\"");
+    EXPECT_EQ(run("text @Money.moneyText"), "ok \"30.00\"");
+    const std::optional<WindowBox> dna = WindowBox::Parse(run("rect @Money.moneyText"));
+    const std::optional<WindowBox> diamonds = WindowBox::Parse(run("rect @Diamond.diamondText"));
+    ASSERT_TRUE(dna && diamonds);
+    ASSERT_EQ(run(Snap("before.png")), "ok");
+    ASSERT_TRUE(Click(window, part + "/BuyButton"));
+    EXPECT_EQ(run("text " + part + "/Bar/BarText"), "ok \"1 / 30\"");
+    EXPECT_EQ(run("text @Money.moneyText"), "ok \"26.36\"");
+    ASSERT_EQ(run(Snap("after.png")), "ok");
+    ASSERT_EQ(window.Finish(), 0) << ReadFile(dir_ / "stderr.txt");
+
+    const Shot start = Picture("start.png"), before = Picture("before.png"), after = Picture("after.png");
+    for (const Shot* shot : {&start, &before, &after}) {
+        ASSERT_FALSE(shot->Empty());
+        EXPECT_EQ(shot->w, kWindowW);
+        EXPECT_EQ(shot->h, kWindowH);
+        EXPECT_GT(DistinctColours(*shot), 100u) << "a picture looks blank";
+    }
+    EXPECT_GT(InkShare(before, dna->OnCanvas()), 0.05) << "no DNA balance on screen";
+    EXPECT_GT(dna->OnCanvas().ChangedShare(before, after), 0.02) << "the DNA balance did not change on screen";
+    EXPECT_EQ(diamonds->OnCanvas().ChangedShare(before, after), 0.0)
+        << "the diamonds changed too: the comparison says nothing";
+    const Region screen{540, 960, 1080, 1920};
+    EXPECT_GT(screen.ChangedShare(start, after), 0.3) << "the laboratory looks like the start scene";
+
+    if (const char* folder = std::getenv("HYBRIDLAB_SCREENSHOTS")) {
+        fs::copy_file(dir_ / "start.png", fs::path(folder) / "start.png", fs::copy_options::overwrite_existing);
+        fs::copy_file(dir_ / "after.png", fs::path(folder) / "laboratory-after-first-purchase.png",
+                      fs::copy_options::overwrite_existing);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Drawing: every kind of element at a place the gallery scene puts it
 
 const Rgb kBackground{51, 51, 64};  // the gallery camera's background
@@ -466,6 +705,45 @@ TEST_F(DesktopTest, MaterialValuesCrossFadeAndGlow) {
 // ---------------------------------------------------------------------------------------------
 // Pointer input beyond buttons
 
+TEST_F(DesktopTest, RectAnswersWhereTheWindowShowsAnElement) {
+    struct Case {
+        const char* address;
+        std::optional<WindowBox> box;  // none: an error
+        const char* error;
+    };
+    // Half the canvas: Red is 200 x 100 with its centre at canvas (160, 1760); Turned, a square of
+    // 160 turned by 45 degrees at canvas (790, 660), takes its diagonal each way.
+    const float diagonal = 80 * std::sqrt(2.0f);
+    const std::vector<Case> cases{
+        {"/Canvas/Red", WindowBox{30, 55, 100, 50}, ""},
+        {"/Canvas/Turned", WindowBox{395 - diagonal / 2, 630 - diagonal / 2, diagonal, diagonal}, ""},
+        {"/Speaker", std::nullopt, "error /Speaker is not an interface element"},
+        {"/Nowhere", std::nullopt, "error no root object \"Nowhere\""},
+        {"", std::nullopt, "error usage: rect ADDR"},
+    };
+    std::vector<std::string> script{"frames 1"};
+    for (const Case& c : cases) script.push_back(std::string("rect ") + c.address);
+    const Outcome run = PlayScript(script, GalleryContent());
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_EQ(run.answers.size(), cases.size() + 1);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const std::string& answer = run.answers[i + 1];
+        SCOPED_TRACE(c.address);
+        if (!c.box) {
+            EXPECT_EQ(answer, c.error);
+            continue;
+        }
+        const std::optional<WindowBox> box = WindowBox::Parse(answer);
+        ASSERT_TRUE(box) << answer;
+        EXPECT_NEAR(box->x, c.box->x, 0.02f) << answer;
+        EXPECT_NEAR(box->y, c.box->y, 0.02f) << answer;
+        EXPECT_NEAR(box->w, c.box->w, 0.02f) << answer;
+        EXPECT_NEAR(box->h, c.box->h, 0.02f) << answer;
+    }
+}
+
+
 TEST_F(DesktopTest, TheDropDownListChoosesWithTheMouse) {
     // The list's third row, "Deutsch", in window pixels: canvas (300, 390).
     const Outcome run = PlayScript({"frames 1", "mouse down 150 765", "mouse up 150 765", "frames 1",
@@ -525,6 +803,29 @@ TEST_F(DesktopTest, AnEffectIsSynthesisedAndSoundsOnlyWhenPlayed) {
         if (play) EXPECT_GT(peak, 3000) << "the effect was not heard";
         else EXPECT_EQ(peak, 0);
     }
+}
+
+// The first scene's sounds while it wakes are heard: the mixer is plugged in before it opens.
+TEST_F(DesktopTest, ASoundPlayedAsTheFirstSceneWakesIsHeard) {
+    const fs::path content = GalleryContent();
+    const fs::path sceneFile = content / "scenes" / "gallery.json";
+    nlohmann::json scene = nlohmann::json::parse(ReadFile(sceneFile), nullptr, true, true);
+    bool found = false;
+    for (auto& object : scene["objects"])
+        if (object["name"] == "Speaker") {
+            object["components"][0]["playOnAwake"] = true;
+            found = true;
+        }
+    ASSERT_TRUE(found) << "the gallery has no speaker";
+    std::ofstream(sceneFile) << scene.dump(1);
+    const fs::path audio = dir_ / "awake.raw";
+    const Outcome run = PlayScript({"sounds", "frames 2"}, content.string(),
+                                   "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio.string());
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.answers.front(), "ok [\"pop2\"]");
+    int peak = 0;
+    for (int16_t v : ReadSamples(audio)) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    EXPECT_GT(peak, 3000) << "the effect was not heard";
 }
 
 TEST_F(DesktopTest, WithoutASoundDeviceTheGameRunsSilentlyWithoutAnError) {
