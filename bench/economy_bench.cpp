@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/host/game_app.h"
+#include "bench/laboratory_fixture.h"
 #include "core/boost_panel.h"
 #include "core/gain_incoming.h"
 #include "evolution/product_class.h"
@@ -16,21 +16,8 @@ namespace hl {
 namespace {
 
 std::unique_ptr<GameApp> Laboratory(bool panelsOpen, int extraParts) {
-    AppOptions o;
-    o.memoryStore = true;
-    o.manualClock = true;
-    std::string error;
-    auto app = GameApp::Create(o, error);
+    auto app = LaboratoryWithEverySlotPlaced();
     if (!app) return nullptr;
-    // Past the first-launch introduction, with an animal in each of the eight slots.
-    PrefStore& store = app->Store();
-    store.SetInt("Scientist", 8);
-    // Seven-part animals in slots 1, 3 and 6, six-part ones in 2, 5 and 7, as the draws place them.
-    const char* containers[] = {"CatContainer",    "DogContainer",   "TigerContainer", "FlamingoContainer",
-                                "TurtleContainer", "PandaContainer", "FrogContainer",  "HorseContainer"};
-    for (int slot = 1; slot <= 8; ++slot) store.SetInt(containers[slot - 1], slot);
-    if (!app->Eng().Loader().OpenNow(1)) return nullptr;
-    for (int i = 0; i < 3; ++i) app->Frame(1.0f / 60);  // wake, start, settle
     Scene& scene = *app->Eng().ActiveScene();
     if (panelsOpen) {
         for (const char* path : {"Popups/GainedMoneyPanel", "Popups/LevelPanels/LevelUpDNAPanel",

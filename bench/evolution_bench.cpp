@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/host/game_app.h"
+#include "bench/laboratory_fixture.h"
 #include "evolution/animal_product.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_loader.h"
@@ -21,27 +21,16 @@ constexpr float kFrame = 1.0f / 60;
 // The laboratory past its first launch with an animal in every slot, some parts half built and
 // some finished, every slot panel shown.
 std::unique_ptr<GameApp> FullLaboratory() {
-    AppOptions o;
-    o.memoryStore = true;
-    o.manualClock = true;
-    std::string error;
-    auto app = GameApp::Create(o, error);
+    auto app = LaboratoryWithEverySlotPlaced([](PrefStore& store) {
+        for (int slot = 1; slot <= 8; ++slot) {
+            const std::string animal = kAnimalBySlot[slot - 1];
+            store.SetInt("SlotPanel" + std::to_string(slot) + "unlocked", 1);
+            store.SetInt(animal + "Head", 1000);  // beyond any target: never finished, always priced
+            store.SetInt(animal + "Body", 12);
+        }
+        store.SetInt("CatContainerHead", 30);  // the cat's head finished
+    });
     if (!app) return nullptr;
-    PrefStore& store = app->Store();
-    store.SetInt("Scientist", 8);
-    // Seven-part animals in slots 1, 3 and 6, six-part ones in 2, 5 and 7, as the draws place them.
-    const char* bySlot[] = {"CatContainer",   "DogContainer",  "TigerContainer", "FlamingoContainer",
-                            "TurtleContainer", "PandaContainer", "FrogContainer",  "HorseContainer"};
-    for (int slot = 1; slot <= 8; ++slot) {
-        const std::string animal = bySlot[slot - 1];
-        store.SetInt(animal, slot);
-        store.SetInt("SlotPanel" + std::to_string(slot) + "unlocked", 1);
-        store.SetInt(animal + "Head", 1000);  // beyond any target: never finished, always priced
-        store.SetInt(animal + "Body", 12);
-    }
-    store.SetInt("CatContainerHead", 30);  // the cat's head finished
-    if (!app->Eng().Loader().OpenNow(1)) return nullptr;
-    for (int i = 0; i < 3; ++i) app->Frame(kFrame);
     if (SceneObject* characters = app->Eng().ActiveScene()->FindPath("Canvas/Characters"))
         for (const auto& panel : characters->Children()) panel->SetActive(true);
     for (int i = 0; i < 3; ++i) app->Frame(kFrame);
