@@ -14,7 +14,7 @@ void LikeIconMovement::Start() {
     StartRoutine(ShrinkLater());
 }
 
-Routine LikeIconMovement::ShrinkLater() {
+TimedRoutine LikeIconMovement::ShrinkLater() {
     co_await Wait(kShrinkAfter);
     shrinking_ = true;
 }

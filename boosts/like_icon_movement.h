@@ -24,7 +24,7 @@ class LikeIconMovement : public Component {
     void Describe(Fields& f) override;
 
 private:
-    Routine ShrinkLater();
+    TimedRoutine ShrinkLater();
     bool shrinking_ = false;
 };
 

@@ -19,7 +19,7 @@ void LikePerSecond::Start() {
     StartRoutine(FadeLater());
 }
 
-Routine LikePerSecond::FadeLater() {
+TimedRoutine LikePerSecond::FadeLater() {
     co_await Wait(kFadeAfter);
     fading_ = true;
 }

@@ -24,7 +24,7 @@ class LikePerSecond : public Component {
     void Describe(Fields& f) override;
 
 private:
-    Routine FadeLater();
+    TimedRoutine FadeLater();
     Ref<Image> image_;
     bool fading_ = false;
 };

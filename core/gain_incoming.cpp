@@ -81,7 +81,7 @@ void GainIncoming::OnApplicationPause(bool) {
     Eng().Store().Save();
 }
 
-Routine GainIncoming::GetOfflineGain() {
+TimedRoutine GainIncoming::GetOfflineGain() {
     PrefStore& store = Eng().Store();
     if (store.GetFloat("Gains", 0.0f) == 0) co_return;
     const int32_t elapsed = ElapsedSeconds(store.GetString("LastTime", kNoStamp), StampClock::Local, Eng().GetClock());
@@ -101,7 +101,7 @@ Routine GainIncoming::GetOfflineGain() {
     offlineGain = amount;
 }
 
-Routine GainIncoming::ShowNoThanksLater() {
+TimedRoutine GainIncoming::ShowNoThanksLater() {
     co_await Wait(2.0f);
     if (noThanksButton) noThanksButton->SetActive(true);
 }
@@ -131,7 +131,7 @@ void GainIncoming::CloseAfterClaim() {
     StartRoutine(DailyHandOver());
 }
 
-Routine GainIncoming::DailyHandOver() {
+TimedRoutine GainIncoming::DailyHandOver() {
     co_await Wait(0.25f);
     // The daily rewards run their check when this first enables them.
     if (canvas)

@@ -56,9 +56,9 @@ class GainIncoming : public Component {
     void Describe(Fields& f) override;
 
 private:
-    Routine GetOfflineGain();
-    Routine ShowNoThanksLater();
-    Routine DailyHandOver();
+    TimedRoutine GetOfflineGain();
+    TimedRoutine ShowNoThanksLater();
+    TimedRoutine DailyHandOver();
     void CloseAfterClaim();
     void ResolveKeys();  // the hot keys, looked up once
 

@@ -120,7 +120,7 @@ void GameManager::OnApplicationPause(bool) {
     store.Save();
 }
 
-Routine GameManager::SetFalseCanvas() {
+TimedRoutine GameManager::SetFalseCanvas() {
     co_await Wait(0.00000005f);
     if (characterPanel) {
         for (const auto& child : characterPanel->Children()) child->SetActive(false);
@@ -129,7 +129,7 @@ Routine GameManager::SetFalseCanvas() {
     if (wholeSaleButton) wholeSaleButton->SetActive(true);
 }
 
-Routine GameManager::SetActiveAnimals() {
+TimedRoutine GameManager::SetActiveAnimals() {
     co_await Wait(0.00001f);
     // The character switch belongs to the animal slots; it is found by its registered name.
     if (Component* animalSwitch = Object().GetComponentByType("AnimalSwitch")) animalSwitch->SetEnabled(true);
@@ -137,7 +137,7 @@ Routine GameManager::SetActiveAnimals() {
 
 void GameManager::InAppRating() { StartRoutine(InAppRatingRoutine()); }
 
-Routine GameManager::InAppRatingRoutine() {
+TimedRoutine GameManager::InAppRatingRoutine() {
     co_await Wait(20.0f);
     if (!Eng().Store().HasKey("InAppRating")) Eng().Store().SetInt("InAppRating", 1);
 }
@@ -241,7 +241,7 @@ void GameManager::FlyOut(const Ref<SceneObject>& icon, const Ref<SceneObject>& t
 
 void GameManager::CreateLikeIcon(Ref<SceneObject> tr) { StartRoutine(LikeIconRoutine(tr)); }
 
-Routine GameManager::LikeIconRoutine(Ref<SceneObject> tr) {
+TimedRoutine GameManager::LikeIconRoutine(Ref<SceneObject> tr) {
     if (!likeIcon || !tr) co_return;
     SceneObject* canvasRoot = GetScene().FindAnywhere("Canvas", true);
     SceneObject& copy = GetScene().Instantiate(*likeIcon, canvasRoot);
@@ -262,7 +262,7 @@ double GameManager::TapPurchase() const {
     return tap ? NumberField(*tap, "purchase", 0) : 0;
 }
 
-Routine GameManager::TapLikeRoutine(Ref<SceneObject> tr) {
+TimedRoutine GameManager::TapLikeRoutine(Ref<SceneObject> tr) {
     if (!tapLikeIcon || !tr || tapLikeIcon->ChildCount() == 0) co_return;
     const int pick = Eng().Rng().Range(0, static_cast<int32_t>(tapLikeIcon->ChildCount()));
     SceneObject* iconPanel = GetScene().FindAnywhere("IconPanel", true);

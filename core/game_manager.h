@@ -74,11 +74,11 @@ class GameManager : public Component {
 private:
     double TapPurchase() const;
     void FlyOut(const Ref<SceneObject>& icon, const Ref<SceneObject>& target);
-    Routine SetFalseCanvas();
-    Routine SetActiveAnimals();
-    Routine InAppRatingRoutine();
-    Routine LikeIconRoutine(Ref<SceneObject> tr);
-    Routine TapLikeRoutine(Ref<SceneObject> tr);
+    TimedRoutine SetFalseCanvas();
+    TimedRoutine SetActiveAnimals();
+    TimedRoutine InAppRatingRoutine();
+    TimedRoutine LikeIconRoutine(Ref<SceneObject> tr);
+    TimedRoutine TapLikeRoutine(Ref<SceneObject> tr);
 };
 
 }  // namespace hl

@@ -30,7 +30,7 @@ void StartFromLastLevel::Start() {
 
 void StartFromLastLevel::AnimStart() { StartRoutine(HandOver()); }
 
-Routine StartFromLastLevel::HandOver() {
+TimedRoutine StartFromLastLevel::HandOver() {
     const std::shared_ptr<AsyncLoad> load = asyncLoad;  // keeps the load alive for the routine
     if (!load) co_return;
     // A plain pointer in the predicate: GCC 12 destroys non-trivial captures of a lambda inside a

@@ -27,7 +27,7 @@ class StartFromLastLevel : public Component {
     void Describe(Fields& f) override;
 
 private:
-    Routine HandOver();
+    TimedRoutine HandOver();
 };
 
 }  // namespace hl

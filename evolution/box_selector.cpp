@@ -36,7 +36,7 @@ void BoxSelector::Spin(SceneObject* reel) {
     if (auto* loop = reel->GetComponent<LoopList>()) loop->SetEnabled(true);
 }
 
-Routine BoxSelector::Reveal() {
+TimedRoutine BoxSelector::Reveal() {
     PlayEffectIfSoundOn(Eng(), "luckywheelkesilmis");
     if (selectButton) selectButton->interactable = false;
     if (selectTime == 0) {

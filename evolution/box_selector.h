@@ -39,7 +39,7 @@ class BoxSelector : public Component {
     void Describe(Fields& f) override;
 
 private:
-    Routine Reveal();
+    TimedRoutine Reveal();
     void ChoiceStep();
     void Spin(SceneObject* reel);
 

@@ -78,7 +78,7 @@ void ProgressReward::Update(float) {
 
 void ProgressReward::MovePanel() { StartRoutine(Slide()); }
 
-Routine ProgressReward::Slide() {
+TimedRoutine ProgressReward::Slide() {
     SceneObject& panel = Object();
     // Without a target the panel stays where it is, and its reward still comes when the slide would end.
     const Vec3 to = target ? target->WorldPosition() : panel.WorldPosition();

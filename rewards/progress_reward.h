@@ -62,7 +62,7 @@ protected:
     PrefStore::Key countKey_, paidKey_, periodKey_;
 
 private:
-    Routine Slide();
+    TimedRoutine Slide();
 
     const ProgressRules& rules_;
     bool keysResolved_ = false;

@@ -35,7 +35,7 @@ void Component::SetEnabled(bool on) {
     }
 }
 
-void Component::StartRoutine(Routine routine) {
+void Component::StartRoutine(TimedRoutine routine) {
     if (!object_ || !object_->GetScene() || !object_->GetScene()->GetEngine()) return;
     Eng().Routines().Start(*this, std::move(routine));
 }

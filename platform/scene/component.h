@@ -12,7 +12,7 @@ namespace hl {
 class Engine;
 class Scene;
 class SceneObject;
-class Routine;
+class TimedRoutine;
 
 // Declares a component class's registered type name. Put it in the class body; register the class
 // once in its source file with HL_REGISTER_COMPONENT.
@@ -73,7 +73,7 @@ public:
     bool HasStarted() const { return started_; }
 
     // Routines belong to this component: they stop when its object is hidden or destroyed.
-    void StartRoutine(Routine routine);
+    void StartRoutine(TimedRoutine routine);
     void StopAllRoutines();
 
     template <class T>

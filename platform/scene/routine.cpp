@@ -14,13 +14,13 @@ namespace {
 constexpr double kTimeTolerance = 1e-9;
 }
 
-void Routine::promise_type::unhandled_exception() {
+void TimedRoutine::promise_type::unhandled_exception() {
     // Game code throws nothing; a throw here is a programming error worth stopping for.
     std::fputs("routine: unhandled exception\n", stderr);
     std::terminate();
 }
 
-Routine& Routine::operator=(Routine&& other) noexcept {
+TimedRoutine& TimedRoutine::operator=(TimedRoutine&& other) noexcept {
     if (this != &other) {
         if (handle_) handle_.destroy();
         handle_ = other.handle_;
@@ -29,27 +29,27 @@ Routine& Routine::operator=(Routine&& other) noexcept {
     return *this;
 }
 
-Routine::~Routine() {
+TimedRoutine::~TimedRoutine() {
     if (handle_) handle_.destroy();
 }
 
-void Wait::await_suspend(Routine::Handle h) const {
+void Wait::await_suspend(TimedRoutine::Handle h) const {
     auto& p = h.promise();
-    p.wait = Routine::WaitKind::Seconds;
+    p.wait = TimedRoutine::WaitKind::Seconds;
     p.wakeTime = p.runner->Time() + seconds;
     p.suspendFrame = p.runner->Frame();
 }
 
-void WaitUntil::await_suspend(Routine::Handle h) {
+void WaitUntil::await_suspend(TimedRoutine::Handle h) {
     auto& p = h.promise();
-    p.wait = Routine::WaitKind::Until;
+    p.wait = TimedRoutine::WaitKind::Until;
     p.until = std::move(pred);
     p.suspendFrame = p.runner->Frame();
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const {
+void NextFrame::await_suspend(TimedRoutine::Handle h) const {
     auto& p = h.promise();
-    p.wait = Routine::WaitKind::NextFrame;
+    p.wait = TimedRoutine::WaitKind::NextFrame;
     p.suspendFrame = p.runner->Frame();
 }
 
@@ -61,14 +61,14 @@ void RoutineRunner::Clear() {
     entries_.clear();
 }
 
-void RoutineRunner::Resume(Routine::Handle h) {
-    h.promise().wait = Routine::WaitKind::None;
+void RoutineRunner::Resume(TimedRoutine::Handle h) {
+    h.promise().wait = TimedRoutine::WaitKind::None;
     h.promise().until = nullptr;
     h.resume();
 }
 
-void RoutineRunner::Start(Component& owner, Routine routine) {
-    Routine::Handle h = routine.Release();
+void RoutineRunner::Start(Component& owner, TimedRoutine routine) {
+    TimedRoutine::Handle h = routine.Release();
     if (!h) return;
     h.promise().runner = this;
     // Hidden objects run no routines, as in the common engines: starting one there does nothing.
@@ -76,7 +76,7 @@ void RoutineRunner::Start(Component& owner, Routine routine) {
         h.destroy();
         return;
     }
-    const Routine::Handle outer = current_;
+    const TimedRoutine::Handle outer = current_;
     const Component* outerOwner = currentOwner_;
     const bool outerStopped = currentStopped_;
     current_ = h;
@@ -106,12 +106,12 @@ void RoutineRunner::StopOwnedBy(const Component& owner) {
     }
 }
 
-bool RoutineRunner::Ready(const Routine::promise_type& p) const {
+bool RoutineRunner::Ready(const TimedRoutine::promise_type& p) const {
     switch (p.wait) {
-        case Routine::WaitKind::Seconds: return time_ + kTimeTolerance >= p.wakeTime;
-        case Routine::WaitKind::NextFrame: return frame_ > p.suspendFrame;
-        case Routine::WaitKind::Until: return frame_ > p.suspendFrame && p.until && p.until();
-        case Routine::WaitKind::None: return true;
+        case TimedRoutine::WaitKind::Seconds: return time_ + kTimeTolerance >= p.wakeTime;
+        case TimedRoutine::WaitKind::NextFrame: return frame_ > p.suspendFrame;
+        case TimedRoutine::WaitKind::Until: return frame_ > p.suspendFrame && p.until && p.until();
+        case TimedRoutine::WaitKind::None: return true;
     }
     return true;
 }
@@ -128,7 +128,7 @@ void RoutineRunner::Step() {
             continue;
         }
         if (!Ready(e.handle.promise())) continue;
-        Routine::Handle h = e.handle;
+        TimedRoutine::Handle h = e.handle;
         current_ = h;
         currentOwner_ = e.ownerKey;
         currentStopped_ = false;

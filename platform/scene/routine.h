@@ -1,6 +1,6 @@
 // Timed routines: C++20 coroutines that read like the behaviour they implement.
 //
-//   Routine GainIncoming::DailyHandOver() {
+//   TimedRoutine GainIncoming::DailyHandOver() {
 //       co_await Wait(0.25f);
 //       canvas->GetComponent<DailyIncoming>()->SetEnabled(true);
 //   }
@@ -23,7 +23,7 @@ namespace hl {
 class Component;
 class RoutineRunner;
 
-class Routine {
+class TimedRoutine {
 public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
@@ -37,23 +37,23 @@ public:
         uint64_t suspendFrame = 0;
         std::function<bool()> until;
 
-        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        TimedRoutine get_return_object() { return TimedRoutine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
 
-    Routine() = default;
-    Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
-    Routine& operator=(Routine&& other) noexcept;
-    Routine(const Routine&) = delete;
-    ~Routine();
+    TimedRoutine() = default;
+    TimedRoutine(TimedRoutine&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+    TimedRoutine& operator=(TimedRoutine&& other) noexcept;
+    TimedRoutine(const TimedRoutine&) = delete;
+    ~TimedRoutine();
 
     Handle Release() { auto h = handle_; handle_ = nullptr; return h; }
 
 private:
-    explicit Routine(Handle h) : handle_(h) {}
+    explicit TimedRoutine(Handle h) : handle_(h) {}
     Handle handle_ = nullptr;
 };
 
@@ -61,7 +61,7 @@ private:
 struct Wait {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    void await_suspend(TimedRoutine::Handle h) const;
     void await_resume() const noexcept {}
 };
 
@@ -71,14 +71,14 @@ struct Wait {
 struct WaitUntil {
     std::function<bool()> pred;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h);
+    void await_suspend(TimedRoutine::Handle h);
     void await_resume() const noexcept {}
 };
 
 // co_await NextFrame(): resumes on the next frame's routine step.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    void await_suspend(TimedRoutine::Handle h) const;
     void await_resume() const noexcept {}
 };
 
@@ -91,7 +91,7 @@ public:
     double Time() const { return time_; }
     uint64_t Frame() const { return frame_; }
 
-    void Start(Component& owner, Routine routine);
+    void Start(Component& owner, TimedRoutine routine);
     void StopOwnedBy(const Component& owner);
     void Step();  // the frame loop's routine step
     size_t Count() const { return entries_.size(); }
@@ -99,15 +99,15 @@ public:
 
 private:
     struct Entry {
-        Routine::Handle handle;
+        TimedRoutine::Handle handle;
         Ref<Component> owner;
         const Component* ownerKey;
     };
-    bool Ready(const Routine::promise_type& p) const;
-    static void Resume(Routine::Handle h);
+    bool Ready(const TimedRoutine::promise_type& p) const;
+    static void Resume(TimedRoutine::Handle h);
 
     std::vector<Entry> entries_;
-    Routine::Handle current_ = nullptr;
+    TimedRoutine::Handle current_ = nullptr;
     const Component* currentOwner_ = nullptr;
     bool currentStopped_ = false;
     double time_ = 0;

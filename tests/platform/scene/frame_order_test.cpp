@@ -30,7 +30,7 @@ class Phases : public Component {
     void OnDestroy() override { log->push_back("destroy"); }
     void Clicked() { log->push_back("click"); }
     void Marked() { log->push_back("animation event"); }
-    Routine Later() {
+    TimedRoutine Later() {
         co_await NextFrame();
         log->push_back("routine");
     }

@@ -15,22 +15,22 @@ class Scripted : public Component {
     std::vector<std::string> log;
     bool flag = false;
 
-    Routine WaitThenNote(float seconds) {
+    TimedRoutine WaitThenNote(float seconds) {
         log.push_back("begin");
         co_await Wait(seconds);
         log.push_back("after " + std::to_string(Eng().FrameCount()));
     }
-    Routine UntilFlag() {
+    TimedRoutine UntilFlag() {
         co_await WaitUntil([this] { return flag; });
         log.push_back("flag " + std::to_string(Eng().FrameCount()));
     }
-    Routine NextFrames(int n) {
+    TimedRoutine NextFrames(int n) {
         for (int i = 0; i < n; ++i) {
             co_await NextFrame();
             log.push_back("frame " + std::to_string(Eng().FrameCount()));
         }
     }
-    Routine HideSelfThenNote() {
+    TimedRoutine HideSelfThenNote() {
         co_await NextFrame();
         Object().SetActive(false);
         log.push_back("hid");
