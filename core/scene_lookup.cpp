@@ -7,22 +7,8 @@
 
 namespace hl {
 
-namespace {
-
-Component* FindIn(const SceneObject& o, std::string_view typeName) {
-    if (o.DestroyPending() || !o.ActiveInHierarchy()) return nullptr;
-    if (Component* c = o.GetComponentByType(typeName)) return c;
-    for (const auto& child : o.Children())
-        if (Component* c = FindIn(*child, typeName)) return c;
-    return nullptr;
-}
-
-}  // namespace
-
 Component* FindShownComponent(const Scene& scene, std::string_view typeName) {
-    for (const auto& root : scene.Roots())
-        if (Component* c = FindIn(*root, typeName)) return c;
-    return nullptr;
+    return scene.FindComponentByTypeName(typeName, /*includeHidden=*/false);
 }
 
 bool InvokeAction(Component& component, std::string_view action) {

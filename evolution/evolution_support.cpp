@@ -25,24 +25,12 @@ void PlayEffectIfSoundOn(Engine& engine, const std::string& effect) {
     if (engine.Store().GetInt("soundSetting", 1) == 1) engine.Audio().PlayEffect(effect);
 }
 
-namespace {
-Component* FindByTypeName(const SceneObject& o, std::string_view typeName) {
-    if (o.DestroyPending()) return nullptr;
-    if (Component* c = o.GetComponentByType(typeName)) return c;
-    for (const auto& child : o.Children())
-        if (Component* c = FindByTypeName(*child, typeName)) return c;
-    return nullptr;
-}
-}  // namespace
-
 float ForeignNumber::Read(const Scene& scene) {
     if (resolvedFor_ != &scene) {
         resolvedFor_ = &scene;
         source_ = nullptr;
         get_ = nullptr;
-        for (const auto& root : scene.Roots()) {
-            Component* c = FindByTypeName(*root, typeName_);
-            if (!c) continue;
+        if (Component* c = scene.FindComponentByTypeName(typeName_, /*includeHidden=*/true)) {
             Fields f(c);
             c->Describe(f);
             if (const FieldEntry* entry = f.FindField(field_)) {
@@ -52,7 +40,6 @@ float ForeignNumber::Read(const Scene& scene) {
                     return get().ToDouble(d) ? static_cast<float>(d) : 0.0f;
                 };
             }
-            break;
         }
     }
     if (!source_ || !get_) return fallback_;

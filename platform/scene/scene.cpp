@@ -51,6 +51,22 @@ SceneObject* FindDepthFirst(SceneObject& o, std::string_view name, bool includeH
 }
 }  // namespace
 
+namespace {
+Component* FindTypeDepthFirst(const SceneObject& o, std::string_view typeName, bool includeHidden) {
+    if (o.DestroyPending() || (!includeHidden && !o.ActiveInHierarchy())) return nullptr;
+    if (Component* c = o.GetComponentByType(typeName)) return c;
+    for (const auto& child : o.Children())
+        if (Component* c = FindTypeDepthFirst(*child, typeName, includeHidden)) return c;
+    return nullptr;
+}
+}  // namespace
+
+Component* Scene::FindComponentByTypeName(std::string_view typeName, bool includeHidden) const {
+    for (const auto& r : roots_)
+        if (Component* c = FindTypeDepthFirst(*r, typeName, includeHidden)) return c;
+    return nullptr;
+}
+
 SceneObject* Scene::FindAnywhere(std::string_view name, bool includeHidden) const {
     for (const auto& r : roots_)
         if (SceneObject* found = FindDepthFirst(*r, name, includeHidden)) return found;

@@ -42,6 +42,10 @@ public:
     template <class T>
     T* FirstOfType(bool includeHidden = false) const;
 
+    // The first live component of a registered type name, in scene order: how one part of the game
+    // reaches another that it must not depend on at build time.
+    Component* FindComponentByTypeName(std::string_view typeName, bool includeHidden = false) const;
+
     // A deep copy of `original` attached under `parent` (null: a root), whose references into the
     // original's subtree point into the copy. Copies wake at once when they are shown.
     SceneObject& Instantiate(const SceneObject& original, SceneObject* parent, bool keepWorld = false);
