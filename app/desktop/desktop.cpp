@@ -92,6 +92,9 @@ public:
     Desktop(DesktopFlags flags) : flags_(std::move(flags)), started_(SteadyClock::now()) {}
     ~Desktop();
     int Run();
+    // The window's own script commands (`screenshot`, `mouse`, `window`, `rect`) as rows of the host's
+    // command table.
+    void AddScriptCommands(CommandTable& table);
 
 private:
     bool OpenWindow(std::string& error);
@@ -103,12 +106,6 @@ private:
     // The window's services on the engine the game runs on now (Attach plugs them into each new one
     // already; this keeps them there whatever starts an engine) and the sound's pause following it.
     void EnsureConnected();
-public:
-    // The window's own script commands (`screenshot`, `mouse`, `window`, `rect`) as rows of the host's
-    // command table.
-    void AddScriptCommands(CommandTable& table);
-
-private:
     std::string MouseCommand(const std::string& args);
     std::string WindowCommand(const std::string& args);
     // `rect ADDR`: where an interface element is on the window, in the pixels `mouse` takes.

@@ -50,9 +50,9 @@ bool ParseInt(const std::string& text, int64_t& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-std::string FormatBound(double bound) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.10g", bound);
+std::string FormatBound(double bound, int digits) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*g", digits, bound);
     return text;
 }
 

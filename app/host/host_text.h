@@ -30,8 +30,8 @@ int CountWords(std::string_view s);
 bool ParseDouble(const std::string& text, double& out);
 bool ParseInt(const std::string& text, int64_t& out);
 
-// A bound as an error message states it: "0.0001", "166666.6754", "10000000".
-std::string FormatBound(double bound);
+// A bound as an error message states it, to `digits` significant digits: "0.0001", "166666.6754".
+std::string FormatBound(double bound, int digits = 10);
 
 // One value from the front of `text` in the host's forms (a number, true/false/null, a JSON string or
 // list, or an address for a reference); `consumed` is how much it took. An address runs to the end of

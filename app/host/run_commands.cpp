@@ -31,7 +31,7 @@ std::string WaitSeconds(Host& host, const std::string& args) {
     const int64_t n = number && seconds <= 2 * most ? static_cast<int64_t>(std::ceil(seconds / dt - 1e-6)) : INT64_MAX;
     if (!number || n > kMaxFramesAtOnce)
         return Err("usage: wait SECONDS (0 <= SECONDS <= " + FormatBound(most) + ": at most " + kMaxFrames + " frames of " +
-                   FormatFloat(host.FrameTime()) + " s)");
+                   FormatBound(dt, 6) + " s)");
     if (host.App().Eng().Paused()) return Err("the app is paused: resume first");
     return host.RunFrames(n);
 }
