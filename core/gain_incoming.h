@@ -13,7 +13,7 @@
 
 namespace hl {
 
-class ProductClass;  // evolution/product_class.h: one animal part
+class ProductClass;  // core/product_class.h: one animal part
 
 class GainIncoming : public Component {
     HL_COMPONENT(GainIncoming)

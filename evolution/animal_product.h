@@ -7,6 +7,7 @@
 #include <string>
 
 #include "evolution/evolution_support.h"
+#include "evolution/part_discount.h"
 #include "platform/scene/component.h"
 #include "platform/scene/math.h"
 #include "platform/scene/ui.h"
@@ -68,7 +69,7 @@ private:
     Ref<SceneObject> container_;
     Image* panelImage_ = nullptr;
     Image* buttonImage_ = nullptr;
-    ForeignNumber discount_{"ProfessorTube", "halfPurchase", 1.0f};
+    DiscountReader discount_;
     // What the labels show, so that they are formatted again only when their numbers change.
     bool priceShown_ = false, revenueShown_ = false, barShown_ = false;
     float shownPrice_ = 0, shownRevenue_ = 0;

@@ -5,11 +5,12 @@
 
 #include <string>
 
+#include "core/feature_hooks.h"
 #include "platform/scene/component.h"
 
 namespace hl {
 
-class AnimalSwitch : public Component {
+class AnimalSwitch : public Component, public SwitchedOnByGameManager {
     HL_COMPONENT(AnimalSwitch)
 
     Ref<SceneObject> characterPanel1, characterPanel2, characterPanel3, characterPanel4;

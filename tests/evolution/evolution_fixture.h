@@ -16,7 +16,7 @@
 #include "core/level_script.h"
 #include "core/money.h"
 #include "evolution/animal_product.h"
-#include "evolution/product_class.h"
+#include "core/product_class.h"
 #include "evolution/whole_sale_purchase_button.h"
 #include "platform/analytics/analytics_services.h"
 #include "platform/scene/animation.h"
