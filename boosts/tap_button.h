@@ -21,8 +21,8 @@ class TapButton : public Component, public TapIncome {
 
     Ref<Button> button;      // found at start: the button on this object
     Ref<Text> buttonText;    // found at start: the text of the first child
-    int32_t price = 0;       // N, the number of animal parts owned
-    float purchase = 0;      // the DNA per tap
+    int32_t price = 0;       // not a price: N, the number of animal parts owned
+    float purchase = 0;      // not a purchase: the DNA one tap earns
     float upgradeMult = 1;   // the tap upgrade multiplier, as saved
     Ref<GainIncoming> gainIncoming;
     Ref<SceneObject> tapImage;  // plays "TapImageAnim" on every tap

@@ -17,7 +17,8 @@ class AnimalSwitch : public Component, public SwitchedOnByGameManager {
     Ref<SceneObject> characterPanel5, characterPanel6, characterPanel7, characterPanel8;
     Ref<SceneObject> canvas;
     Ref<SceneObject> Cat, Dog, Tiger, animal4, animal5, animal6, turtle, frog;
-    Ref<SceneObject> momEkran, dadEkran;
+    Ref<SceneObject> momEkran, dadEkran;  // the two screens ("ekran"): mom's and dad's species
+    // Not materials: the names of the species' screen pictures, and the picture of an empty screen.
     std::string catMat, beeMat, dogMat, seehorseMat, tigerMat, ıguanaMat, flamingoMat, dragonMat;
     std::string pandaMat, butterflyMat, horseMat, sharkMat, turtleMat, chickenMat, frogMat, kangorooMat;
     std::string emptyMat;
