@@ -26,7 +26,7 @@ class AnimalProduct : public Component {
     Ref<Image> barImage;
     int32_t needToFinish = 0;
     float nextCost = 0;  // the price of the next press: quantity and discount included
-    int32_t wholeSale = 1;  // not a price: the parts one press buys, 1, 10 or 100
+    int32_t wholeSale = 1;  // the multi-buy quantity: the parts one press buys, 1, 10 or 100
     std::string oldbuttonImage, oldDnaImage, oldpanelImage;
     std::string greydnaImage, greypanelImage;
     Ref<Image> dnaImage;

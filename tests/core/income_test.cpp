@@ -4,8 +4,8 @@
 #include "core/gain_incoming.h"
 #include "core/game_manager.h"
 #include "core/money.h"
-#include "economy_fixture.h"
 #include "core/product_class.h"
+#include "economy_fixture.h"
 #include "platform/store/date_stamp.h"
 
 namespace hl {

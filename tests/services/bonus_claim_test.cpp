@@ -1,10 +1,10 @@
 // Bonus-claim buttons: a press records the button on the game manager and pays at once, in order:
 // analytics, the claim-counting progress rewards, the button made pressable, the fly-out, the reward.
 #include "../core/economy_fixture.h"
+#include "core/ad_manager.h"
 #include "core/game_manager.h"
 #include "platform/scene/registry.h"
 #include "services/ad_button.h"
-#include "core/ad_manager.h"
 #include "services/design_events.h"
 #include "services/param_events.h"
 
