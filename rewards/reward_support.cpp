@@ -1,0 +1,57 @@
+#include "rewards/reward_support.h"
+
+#include "core/gain_incoming.h"
+#include "platform/analytics/dev_log.h"
+#include "platform/scene/component.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/text_catalog.h"
+#include "platform/scene/ui.h"
+#include "platform/store/date_stamp.h"
+#include "platform/store/pref_store.h"
+
+namespace hl {
+
+bool IsNoStamp(std::string_view stampText, const Clock& clock) {
+    if (stampText == kNoStamp) return true;
+    // Text that does not parse reads as the "never" stamp.
+    const Stamp s = ParseStamp(stampText, clock);
+    return s.ticks == 0 && s.kind == StampKind::Unspecified;
+}
+
+int32_t ReadSpins(const PrefStore& store, bool& reported) {
+    const int32_t spins = store.GetInt("Spin", 0);
+    if (spins >= 0) return spins;
+    if (!reported) {
+        RewardDevLog("saved \"Spin\" is " + std::to_string(spins) + "; counted as 0");
+        reported = true;
+    }
+    return 0;
+}
+
+void AddSpins(PrefStore& store, int32_t spins) {
+    const int32_t stored = store.GetInt("Spin", 0);
+    store.SetInt("Spin", (stored < 0 ? 0 : stored) + spins);
+}
+
+float IncomePerSecond(const Scene& scene) {
+    SceneObject* manager = scene.FindAnywhere("GameManager", true);
+    GainIncoming* income = manager ? manager->GetComponent<GainIncoming>() : nullptr;
+    return income ? income->gains : 0.0f;
+}
+
+void RewardDevLog(std::string_view line) { AnalyticsDevLog(std::string("rewards: ").append(line)); }
+
+void SetShown(SceneObject* object, bool shown) {
+    if (object && object->ActiveSelf() != shown) object->SetActive(shown);
+}
+
+void SetPressable(SceneObject* object, bool pressable) {
+    if (!object) return;
+    if (auto* button = object->GetComponent<Button>()) button->interactable = pressable;
+}
+
+const std::string& Phrase(const Component& c, const std::string& key) { return c.Eng().Texts().Get(key); }
+
+}  // namespace hl
