@@ -167,7 +167,10 @@ void LuckyWheel::Describe(Fields& f) {
         return Value(t);
     });
     f.Field("panelStartPos", panelStartPos);
-    f.Computed("wheelAngle", "float", [this] { return Value(WheelAngle()); });
+    // The wheel's angle, which the host and tests may set to rest the wheel on a sector.
+    f.Property<float>("wheelAngle", [this] { return WheelAngle(); }, [this](float a) {
+        if (wheel) wheel->transform.localEulerAngles.z = a;
+    });
     f.Action("SpinButtonClicked", &LuckyWheel::SpinButtonClicked);
     f.Action("SpinButtonClickedWithDiamond", &LuckyWheel::SpinButtonClickedWithDiamond);
     f.Action("SpinButtonClickedWithAd", &LuckyWheel::SpinButtonClickedWithAd);
