@@ -576,6 +576,11 @@ TEST_F(DesktopTest, TheFirstLaunchAndTheFirstPurchaseArePlayedWithTheMouse) {
     EXPECT_EQ(run("shown /Canvas"), "ok true");
     ASSERT_EQ(run("frames 2"), "ok");
 
+    // The daily calendar opened with the laboratory; its close button puts it away for today.
+    EXPECT_EQ(run("shown /Canvas/Rewards/DailyRewards"), "ok true");
+    ASSERT_TRUE(Click(window, "/Canvas/Rewards/DailyRewards/Window/CloseButton"));
+    EXPECT_EQ(run("shown /Canvas/Rewards/DailyRewards"), "ok false");
+
     // The first part of slot 1's animal, bought with its price button.
     const std::string part = "/Canvas/Characters/SlotPanel1/Holder/0/Head";
     EXPECT_EQ(run("text " + part + "/BuyButton/Price"), "ok \"3.64\"");
