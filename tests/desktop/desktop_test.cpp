@@ -926,3 +926,40 @@ TEST_F(DesktopTest, AContentErrorStopsTheStartWithItsMessage) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The lucky wheel in the window
+
+TEST_F(DesktopTest, TheLuckyWheelVisiblyTurnsAndComesToRest) {
+    const std::string wheel = "/Canvas/Rewards/LuckyWheelPanel/Panel/Window/Wheel";
+    const Outcome run = PlayScript({
+        "pref set Scientist int 1", "load 1", "frames 2",
+        "click /Canvas/Rewards/DailyRewards/Window/CloseButton",
+        "click /Canvas/Rewards/Hud/LuckyWheelButton", "wait 0.3",
+        "rect " + wheel,
+        "sounds",
+        "click /Canvas/Rewards/LuckyWheelPanel/Panel/Window/AdButton",
+        "sounds",
+        "frames 20", Snap("turning1.png"), "frames 6", Snap("turning2.png"),
+        "frames 240", "get @LuckyWheel.rotateBool",
+        // The prize panel comes up over the wheel; put it away to see the wheel at rest.
+        "frames 5", "call /Canvas/Rewards/LuckyWheelPanel/Panel/Window/Pointer/Tip#Selector.ClosePanel",
+        "frames 2", Snap("rest1.png"), "frames 30", Snap("rest2.png"),
+    });
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_GE(run.answers.size(), 12u);
+    const std::optional<WindowBox> box = WindowBox::Parse(run.answers[6]);
+    ASSERT_TRUE(box) << run.answers[6];
+    EXPECT_EQ(run.answers[9], "ok [\"luckywheel\"]");
+    EXPECT_EQ(run.answers[15], "ok false");
+
+    const Shot a = Picture("turning1.png"), b = Picture("turning2.png");
+    const Shot c = Picture("rest1.png"), d = Picture("rest2.png");
+    for (const Shot* s : {&a, &b, &c, &d}) ASSERT_FALSE(s->Empty());
+    const Region face = box->OnCanvas();
+    // A tenth of a second apart, the turning wheel's sectors have moved under most of its face ...
+    EXPECT_GT(face.ChangedShare(a, b), 0.2) << "the wheel does not visibly turn";
+    // ... and at rest it stays as it is.
+    EXPECT_LT(face.ChangedShare(c, d), 0.01) << "the wheel still moves after it stopped";
+    EXPECT_GT(DistinctColours(c), 100u);
+}
