@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/timed_boost.h"
-#include "platform/scene/component.h"
+#include "platform/scene/scene_singleton.h"
 #include "platform/scene/ui.h"
 #include "platform/store/pref_store.h"
 
@@ -13,10 +13,10 @@ namespace hl {
 
 class GainIncoming;
 
-class TapButton : public Component {
+class TapButton : public SceneSingleton<TapButton, SecondInstance::DestroysItsObject> {
     HL_COMPONENT(TapButton)
 
-    static inline Ref<TapButton> Instance;
+    static inline const Ref<TapButton>& Instance = LiveInstance;
 
     Ref<Button> button;      // found at start: the button on this object
     Ref<Text> buttonText;    // found at start: the text of the first child
@@ -28,7 +28,6 @@ class TapButton : public Component {
     int32_t multipilier = 1;    // 3 while the triple-tap boost runs
     Ref<TimedBoost> tapx3;      // the triple-tap boost
 
-    void Awake() override;
     void Start() override;
     void Update(float dt) override;
 

@@ -32,10 +32,6 @@ void Invoke(Component& c, std::string_view action, const Value& argument) {
 
 }  // namespace
 
-void WatchingAdRewardX10::Awake() {
-    if (!instance) instance = this;
-}
-
 bool WatchingAdRewardX10::SlidesAt(int32_t before) const { return before >= 5 && before <= 9; }
 
 void WatchingAdRewardX10::PayReward() {

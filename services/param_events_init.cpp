@@ -27,7 +27,7 @@ void ParamEventsInit::Describe(Fields& f) {
     Component::Describe(f);
     f.Field("apiKeySetting", apiKeySetting);
     // The key itself is a secret: the table only tells whether one was found.
-    f.Computed("apiKey", "string", [this] { return Value(std::string(HasApiKey() ? "(set)" : "")); });
+    f.Computed("apiKey", "string", [](ParamEventsInit& p) { return Value(std::string(p.HasApiKey() ? "(set)" : "")); });
 }
 
 }  // namespace hl

@@ -10,7 +10,7 @@ namespace hl {
 Component::Component(const Component& other) : Tracked(other), enabled_(other.enabled_) {}
 
 void Component::Describe(Fields& f) {
-    f.Property<bool>("enabled", [this] { return enabled_; }, [this](bool on) { SetEnabled(on); });
+    f.Property("enabled", [](Component& c) { return c.enabled_; }, [](Component& c, bool on) { c.SetEnabled(on); });
 }
 
 Scene& Component::GetScene() const { return *object_->GetScene(); }

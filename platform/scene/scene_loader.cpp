@@ -240,11 +240,10 @@ void SceneBuilder::AddComponents(SceneObject& o, const json& list, const Context
 
 void SceneBuilder::SetField(Component& c, const std::string& field, const json& value, const Context& ctx,
                             const std::string& where) {
-    Fields f(&c);
-    c.Describe(f);
-    const FieldEntry* entry = f.FindField(field);
+    const FieldTable& table = FieldTable::Of(c);
+    const FieldInfo* entry = table.FindField(field);
     if (!entry) {
-        Error(where, "unknown field \"" + field + "\"");
+        Error(where, "unknown field \"" + field + "\" (" + c.TypeName() + " has: " + table.FieldNames() + ")");
         return;
     }
     if (entry->kind != FieldKind::Value) {
@@ -257,7 +256,7 @@ void SceneBuilder::SetField(Component& c, const std::string& field, const json& 
         Error(where + "." + field, "expected " + entry->typeName);
         return;
     }
-    if (!entry->set(v, error)) Error(where + "." + field, error + ", got " + value.dump());
+    if (!entry->set(c, v, error)) Error(where + "." + field, error + ", got " + value.dump());
 }
 
 void SceneBuilder::ApplyOverrides(SceneObject& instance, const json& set, const Context& ctx, const std::string& where) {
@@ -326,9 +325,7 @@ void SceneBuilder::ResolvePending() {
     for (Pending& p : pending_) {
         Component* c = p.component.get();
         if (!c) continue;
-        Fields f(c);
-        c->Describe(f);
-        const FieldEntry* entry = f.FindField(p.field);
+        const FieldInfo* entry = FieldTable::Of(*c).FindField(p.field);
         std::string error;
         if (entry->kind == FieldKind::Reference) {
             auto one = [&](const json& j, Value& out) {
@@ -352,7 +349,7 @@ void SceneBuilder::ResolvePending() {
             } else {
                 ok = one(p.value, v);
             }
-            if (ok && !entry->set(v, error)) error += ", got " + p.value.dump();
+            if (ok && !entry->set(*c, v, error)) error += ", got " + p.value.dump();
             else if (ok) continue;
             Error(p.where, error);
             continue;
@@ -376,21 +373,22 @@ void SceneBuilder::ResolvePending() {
             }
             // Without "#Type" the target is the first component that has the action.
             Component* target = ref.component;
-            const ActionEntry* entry2 = nullptr;
-            std::vector<std::unique_ptr<Fields>> tables;
+            const ActionInfo* entry2 = nullptr;
+            std::string known;  // the actions there are, for the error
             for (const auto& candidate : ref.object->Components()) {
                 if (target && candidate.get() != target) continue;
-                auto table = std::make_unique<Fields>(candidate.get());
-                candidate->Describe(*table);
-                if (const ActionEntry* a = table->FindAction(action)) {
+                const FieldTable& table = FieldTable::Of(*candidate);
+                if (const ActionInfo* a = table.FindAction(action)) {
                     target = candidate.get();
                     entry2 = a;
-                    tables.push_back(std::move(table));
                     break;
                 }
+                if (!table.ActionList().empty())
+                    known += std::string(known.empty() ? "" : "; ") + candidate->TypeName() + ": " + table.ActionNames();
             }
             if (!entry2) {
-                Error(p.where, "unknown action \"" + action + "\" on \"" + call["target"].get<std::string>() + "\"");
+                Error(p.where, "unknown action \"" + action + "\" on \"" + call["target"].get<std::string>() + "\" (" +
+                                   (known.empty() ? "it has no actions" : "its actions: " + known) + ")");
                 continue;
             }
             BoundCall bound{Ref<Component>(target), action, {}};
@@ -417,7 +415,7 @@ void SceneBuilder::ResolvePending() {
                 Error(p.where, error);
                 continue;
             }
-            entry->calls->calls.push_back(std::move(bound));
+            entry->calls(*c).calls.push_back(std::move(bound));
         }
     }
     pending_.clear();

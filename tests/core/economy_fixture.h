@@ -26,6 +26,7 @@ public:
     explicit NamedProbe(std::string name) : name_(std::move(name)) {}
     const char* TypeName() const override { return name_.c_str(); }
     std::unique_ptr<Component> CloneComponent() const override { return std::make_unique<NamedProbe>(*this); }
+    std::size_t ObjectSize() const override { return sizeof(NamedProbe); }
     void Start() override { ++starts; }
     void Describe(Fields& f) override {
         Component::Describe(f);

@@ -12,6 +12,7 @@ class ProfessorTubeProbe : public Component {
 public:
     const char* TypeName() const override { return "ProfessorTube"; }
     std::unique_ptr<Component> CloneComponent() const override { return std::make_unique<ProfessorTubeProbe>(*this); }
+    std::size_t ObjectSize() const override { return sizeof(ProfessorTubeProbe); }
     void Describe(Fields& f) override {
         Component::Describe(f);
         f.Field("halfPurchase", halfPurchase);
