@@ -10,7 +10,7 @@ namespace hl {
 HL_REGISTER_COMPONENT(ParamEventsInit);
 
 void ParamEventsInit::Start() {
-    apiKey_ = Settings::Load(Eng().DataDir()).Get(apiKeySetting).value_or("");
+    apiKey_ = Settings::Load(Eng().DataDir(), Eng().EnvironmentPrefix()).Get(apiKeySetting).value_or("");
     AnalyticsServices* analytics = Eng().Analytics();
     if (!analytics) return;
     ParamServiceConfig config;

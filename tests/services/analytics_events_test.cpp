@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "../core/economy_fixture.h"
+#include "app/game_version.h"
 #include "platform/analytics/dev_log.h"
 #include "services/app_events_session.h"
 #include "services/design_events.h"
@@ -138,6 +139,7 @@ struct ServiceStart : testing::EconomyFixture {
         o.analytics = analytics;
         o.gameThread = gameThread;
         o.dataDir = dataDir;
+        o.environmentPrefix = kGameEnvironmentPrefix;
         engine = std::make_unique<Engine>(std::move(o));
     }
     void TearDown() override {
