@@ -823,14 +823,20 @@ std::vector<std::string> AnimationSystem::CheckClip(const AnimationClip& clip, c
         const std::string where = prefix + "event \"" + e.action + "\" at " + FormatTime(e.time) + ": ";
         bool found = false, fits = false;
         size_t expected = 0;
+        std::string known;  // the actions there are, for the problem's text
         for (const auto& c : object.Components()) {
-            if (const ActionInfo* action = FieldTable::Of(*c).FindAction(e.action)) {
+            const FieldTable& table = FieldTable::Of(*c);
+            if (const ActionInfo* action = table.FindAction(e.action)) {
                 found = true;
                 expected = action->argTypes.size();
                 fits = fits || expected == e.args.size();
+            } else if (!table.ActionList().empty()) {
+                known += std::string(known.empty() ? "" : "; ") + c->TypeName() + ": " + table.ActionNames();
             }
         }
-        if (!found) problems.push_back(where + "no component on the object has that action");
+        if (!found)
+            problems.push_back(where + "no component on the object has that action (" +
+                               (known.empty() ? "it has no actions" : "its actions: " + known) + ")");
         else if (!fits)
             problems.push_back(where + "the action takes " + std::to_string(expected) +
                                " argument(s), the event gives " + std::to_string(e.args.size()));

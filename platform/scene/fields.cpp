@@ -1,5 +1,6 @@
 #include "platform/scene/fields.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -62,15 +63,16 @@ void Fields::Calls(std::string_view name, CallList& member) {
 }
 
 std::ptrdiff_t Fields::OffsetOf(const void* member, size_t size, std::string_view name) const {
-    const char* self = reinterpret_cast<const char*>(owner_);
-    const char* start = static_cast<const char*>(dynamic_cast<const void*>(owner_));
-    const char* at = static_cast<const char*>(member);
+    // Addresses as numbers: the member is compared with the whole object (its most derived class).
+    const auto self = reinterpret_cast<std::uintptr_t>(owner_);
+    const auto start = reinterpret_cast<std::uintptr_t>(dynamic_cast<const void*>(owner_));
+    const auto at = reinterpret_cast<std::uintptr_t>(member);
     if (at < start || at + size > start + owner_->ObjectSize()) {
         std::fprintf(stderr, "%s.%.*s: the field is not a member of the component; a field table is shared by every "
                              "component of its type\n", owner_->TypeName(), static_cast<int>(name.size()), name.data());
         std::abort();
     }
-    return at - self;
+    return static_cast<std::ptrdiff_t>(at - self);
 }
 
 void Fields::Bind() {

@@ -190,9 +190,7 @@ TEST_F(ServiceStart, KeyFromTheSettingsFileOfTheDataFolder) {
     EXPECT_FALSE(LogMentionsKey());
     // The field table tells only whether a key was found.
     auto* init = Active().FirstOfType<ParamEventsInit>();
-    Fields f(init);
-    init->Describe(f);
-    EXPECT_EQ(f.FindField("apiKey")->get(), Value(std::string("(set)")));
+    EXPECT_EQ(FieldTable::Of(*init).FindField("apiKey")->get(*init), Value(std::string("(set)")));
 }
 
 TEST_F(ServiceStart, NoKeyLeavesTheServiceQueuingAndTheGameRunning) {
