@@ -25,7 +25,9 @@ void ExpectSameAsFreshDescribe(Component& c) {
         EXPECT_EQ(cached.kind, own.kind);
         EXPECT_EQ(cached.typeName, own.typeName);
         EXPECT_EQ(cached.get(c), own.get()) << cached.name;
-        if (cached.kind == FieldKind::Calls) EXPECT_EQ(&cached.calls(c), own.calls) << cached.name;
+        if (cached.kind == FieldKind::Calls) {
+            EXPECT_EQ(&cached.calls(c), own.calls) << cached.name;
+        }
     }
     ASSERT_EQ(table.ActionList().size(), fresh.ActionList().size());
     for (size_t i = 0; i < table.ActionList().size(); ++i) {
