@@ -3,6 +3,11 @@
 // Every component class lists once, in Describe(Fields&), the fields the scene may set and the game
 // keeps, and the actions a button, an animation event or the headless host may call. The scene loader,
 // the template copy, the content check and the host all work from that one list.
+//
+// The list is read once per component type and kept (FieldTable::Of): every entry takes the component
+// it acts on, a field being found at its member's place in the component. So Describe registers only
+// members of the component itself, and a property's functions take the component instead of
+// capturing it.
 #pragma once
 
 #include <cstddef>
