@@ -161,15 +161,15 @@ void LuckyWheel::Describe(Fields& f) {
     f.Field("rotateBool", rotateBool);
     f.Field("isStoppped", isStoppped);
     // Local wall-clock time, so without the zone mark.
-    f.Computed("nextDay", "string", [this] {
-        std::string t = FormatIso8601Utc(nextDay);
+    f.Computed("nextDay", "string", [](LuckyWheel& w) {
+        std::string t = FormatIso8601Utc(w.nextDay);
         if (!t.empty() && t.back() == 'Z') t.pop_back();
         return Value(t);
     });
     f.Field("panelStartPos", panelStartPos);
     // The wheel's angle, which the host and tests may set to rest the wheel on a sector.
-    f.Property<float>("wheelAngle", [this] { return WheelAngle(); }, [this](float a) {
-        if (wheel) wheel->transform.localEulerAngles.z = a;
+    f.Property("wheelAngle", [](LuckyWheel& w) { return w.WheelAngle(); }, [](LuckyWheel& w, float a) {
+        if (w.wheel) w.wheel->transform.localEulerAngles.z = a;
     });
     f.Action("SpinButtonClicked", &LuckyWheel::SpinButtonClicked);
     f.Action("SpinButtonClickedWithDiamond", &LuckyWheel::SpinButtonClickedWithDiamond);
