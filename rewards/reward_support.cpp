@@ -1,7 +1,7 @@
 #include "rewards/reward_support.h"
 
 #include "core/gain_incoming.h"
-#include "platform/analytics/dev_log.h"
+#include "platform/scene/dev_log.h"
 #include "platform/scene/component.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
@@ -41,7 +41,7 @@ float IncomePerSecond(const Scene& scene) {
     return income ? income->gains : 0.0f;
 }
 
-void RewardDevLog(std::string_view line) { AnalyticsDevLog(std::string("rewards: ").append(line)); }
+void RewardDevLog(std::string_view line) { SceneDevLog(std::string("rewards: ").append(line)); }
 
 void SetShown(SceneObject* object, bool shown) {
     if (object && object->ActiveSelf() != shown) object->SetActive(shown);

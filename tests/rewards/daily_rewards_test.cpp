@@ -226,7 +226,7 @@ TEST_F(Daily, DamagedSavesReadAsTheirDefaults) {
         store->SetInt("Day", c.day);
         store->SetString("DailyIncomingTime", c.stamp.empty() ? LocalStampAgo(90000) : c.stamp);
         std::vector<std::string> log;
-        SetAnalyticsDevLogHandler([&log](std::string_view line) { log.emplace_back(line); });
+        SetSceneDevLogHandler([&log](std::string_view line) { log.emplace_back(line); });
         Build();
         SCOPED_TRACE(std::to_string(c.day) + " " + c.stamp);
         EXPECT_TRUE(PanelShown());
@@ -240,7 +240,7 @@ TEST_F(Daily, DamagedSavesReadAsTheirDefaults) {
             ASSERT_EQ(log.size(), 1u);  // said once however often it is read
             EXPECT_NE(log[0].find("\"Day\""), std::string::npos);
         }
-        SetAnalyticsDevLogHandler(nullptr);
+        SetSceneDevLogHandler(nullptr);
     }
 }
 

@@ -302,7 +302,7 @@ TEST_F(Wheel, TheCountdownToTheFreeSpins) {
 TEST_F(Wheel, ANegativeSpinCountReadsAsNone) {
     store->SetInt("Spin", -4);
     std::vector<std::string> log;
-    SetAnalyticsDevLogHandler([&log](std::string_view line) {
+    SetSceneDevLogHandler([&log](std::string_view line) {
         if (line.rfind("rewards: ", 0) == 0) log.emplace_back(line);
     });
     Build();
@@ -316,7 +316,7 @@ TEST_F(Wheel, ANegativeSpinCountReadsAsNone) {
     StopAt(0);
     Claim();
     EXPECT_EQ(store->GetInt("Spin", 0), 2);
-    SetAnalyticsDevLogHandler(nullptr);
+    SetSceneDevLogHandler(nullptr);
 }
 
 TEST_F(Wheel, ThePanelSlidesInAndOut) {

@@ -10,7 +10,7 @@
 #include "../boosts/tap_scene.h"
 #include "core/reward_hooks.h"
 #include "core/timed_boost.h"
-#include "platform/analytics/dev_log.h"
+#include "platform/scene/dev_log.h"
 #include "platform/scene/world.h"
 #include "platform/store/date_stamp.h"
 #include "rewards/daily_incoming.h"
