@@ -7,6 +7,7 @@
 #include "platform/scene/animation.h"
 #include "platform/scene/content.h"
 #include "platform/scene/input.h"
+#include "platform/scene/physics3d.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/tween.h"
 #include "platform/scene/ui.h"
@@ -30,6 +31,7 @@ Engine::Engine(EngineOptions options)
       tweens_(std::make_unique<TweenRunner>()),
       animations_(std::make_unique<AnimationSystem>()),
       physics_(std::make_unique<Physics2D>()),
+      physics3d_(std::make_unique<Physics3D>()),
       input_(std::make_unique<Input>()),
       events_(std::make_unique<EventSystem>()),
       content_(std::make_unique<Content>()),
@@ -76,6 +78,7 @@ void Engine::Frame(float dt) {
         if (!scene) continue;
         scene->RunFixedUpdates();
         physics_->Step(*scene);
+        physics3d_->Step(*scene);
     }
 
     if (scene) {
@@ -99,6 +102,7 @@ void Engine::EndActiveScene() {
     routines_.Clear();
     tweens_->Clear();
     physics_->Clear();
+    physics3d_->Clear();
 }
 
 void Engine::Kill() {
