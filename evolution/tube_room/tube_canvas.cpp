@@ -112,8 +112,11 @@ void TubeCanvas::Update(float) {
                 store.SetString(stampKey, UtcStampNow(Eng().GetClock()));
             }
         }
-        const int32_t since = ElapsedSeconds(store.GetString(stampKey, kNoStamp), StampClock::Utc, Eng().GetClock());
-        timeToClaimText->text = TubeCountdownText(int64_t(kSecondsPerDiamond) - since);
+        // Before production starts there is no period to count down: the full hour shows.
+        const std::string stamp = store.GetString(stampKey, kNoStamp);
+        const int32_t since = stamp == kNoStamp ? 0 : ElapsedSeconds(stamp, StampClock::Utc, Eng().GetClock());
+        std::string countdown = TubeCountdownText(int64_t(kSecondsPerDiamond) - since);
+        if (timeToClaimText->text != countdown) timeToClaimText->text = std::move(countdown);
     }
     if (gainedText) {
         std::string earned = Eng().Texts().Get("earned") + ": " + std::to_string(gainedDiamond);
