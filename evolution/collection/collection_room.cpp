@@ -2,6 +2,7 @@
 
 #include "evolution/animal_product.h"
 #include "evolution/evolution_support.h"
+#include "evolution/tube_room/tube_animal_picture.h"
 #include "platform/scene/camera_projection.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/input.h"
@@ -18,6 +19,7 @@ HL_REGISTER_COMPONENT(CollectionPlayAnim);
 HL_REGISTER_COMPONENT(MoveAnimals);
 HL_REGISTER_COMPONENT(RotateObject);
 HL_REGISTER_COMPONENT(AnimalColliderGameScene);
+HL_REGISTER_COMPONENT(CollectionShelf);
 
 // ---------------------------------------------------------------------------------------------
 
@@ -148,6 +150,16 @@ void RotateObject::Describe(Fields& f) {
     f.Field("rotateBool", rotateBool);
     f.Field("rotateSpeed", rotateSpeed);
 }
+
+// ---------------------------------------------------------------------------------------------
+
+void CollectionShelf::Start() {
+    for (const auto& child : Object().Children())
+        if (auto* picture = child->GetComponent<TubeAnimalPicture>())
+            SetShown(child.get(), Eng().Store().GetInt(std::to_string(picture->slot) + "Orderfinish", 0) == 1);
+}
+
+void CollectionShelf::Describe(Fields& f) { Component::Describe(f); }
 
 // ---------------------------------------------------------------------------------------------
 

@@ -76,6 +76,15 @@ private:
     bool touching_ = false;
 };
 
+// The shelf of the collection room: when the room opens, it shows the animal of every finished slot
+// once (its children carry a TubeAnimalPicture naming their slot); a dragged animal that went into a
+// tube stays gone until the room opens again.
+class CollectionShelf : public Component {
+    HL_COMPONENT(CollectionShelf)
+    void Start() override;
+    void Describe(Fields& f) override;
+};
+
 // The lab animal that has just appeared sinks 0.01 units a frame until it touches its stand (this
 // component's trigger).
 class AnimalColliderGameScene : public Component, public TriggerReceiver3D {
