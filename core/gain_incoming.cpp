@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "core/diamond.h"
+#include "core/feature_hooks.h"
 #include "core/game_manager.h"
 #include "core/money.h"
-#include "evolution/product_class.h"
+#include "core/product_class.h"
 #include "platform/analytics/dev_log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
@@ -148,8 +149,7 @@ void GainIncoming::CloseAfterClaim() {
 TimedRoutine GainIncoming::DailyHandOver() {
     co_await Wait(0.25f);
     // The daily rewards run their check when this first enables them.
-    if (canvas)
-        if (Component* daily = canvas->GetComponentByType("DailyIncoming")) daily->SetEnabled(true);
+    if (canvas) SwitchOnHook<SwitchedOnAfterOfflineClaim>(*canvas);
 }
 
 void GainIncoming::Describe(Fields& f) {

@@ -5,7 +5,7 @@
 
 #include "core/saved_keys.h"
 #include "evolution/boost/animal_part_boost.h"
-#include "evolution/product_class.h"
+#include "core/product_class.h"
 #include "evolution/tube_room/tube_canvas.h"
 #include "platform/scene/scene.h"
 

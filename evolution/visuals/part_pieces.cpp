@@ -2,7 +2,7 @@
 
 #include "evolution/animal_product.h"
 #include "evolution/evolution_support.h"
-#include "evolution/product_class.h"
+#include "core/product_class.h"
 #include "evolution/visuals/play_animation.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"

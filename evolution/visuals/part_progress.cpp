@@ -1,7 +1,7 @@
 #include "evolution/visuals/part_progress.h"
 
 #include "evolution/animal_product.h"
-#include "evolution/product_class.h"
+#include "core/product_class.h"
 #include "platform/scene/world.h"
 
 namespace hl {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "evolution/animal_product.h"
-#include "evolution/product_class.h"
+#include "core/product_class.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"

@@ -1,7 +1,7 @@
 #include "evolution/visuals/play_animation.h"
 
 #include "evolution/animal_product.h"
-#include "evolution/product_class.h"
+#include "core/product_class.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/material_value.h"
 #include "platform/scene/registry.h"

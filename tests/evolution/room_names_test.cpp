@@ -6,7 +6,7 @@
 
 #include "app/host/content_check.h"
 #include "evolution/boost/animal_part_boost.h"
-#include "evolution/product_class.h"
+#include "core/product_class.h"
 #include "evolution/saved_name_check.h"
 #include "evolution/tube_room/tube_canvas.h"
 #include "platform/scene/scene.h"
