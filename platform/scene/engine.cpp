@@ -108,6 +108,7 @@ void Engine::EndActiveScene() {
 void Engine::Kill() {
     routines_.Clear();
     tweens_->Clear();
+    physics3d_->Clear();  // no stale pair may read as an overlap that goes on in the next run
     if (scene_) scene_->Abandon();
     scene_.reset();
     pendingSwitch_.reset();
