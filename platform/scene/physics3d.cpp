@@ -1,5 +1,6 @@
 #include "platform/scene/physics3d.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/scene/scene_object.h"
@@ -13,18 +14,29 @@ struct Box {
 };
 
 Box WorldBox(const Collider& c) {
-    const SceneObject& o = c.Object();
-    const Vec3 s = o.LossyScale();
-    const Vec3 centre = o.WorldMatrix().Apply(c.center);
-    return {centre, {std::fabs(c.size.x * s.x) / 2, std::fabs(c.size.y * s.y) / 2, std::fabs(c.size.z * s.z) / 2}};
+    // One walk up the hierarchy: the centre through the world matrix, the half sizes scaled by the
+    // lengths of its axes.
+    const Affine m = c.Object().WorldMatrix();
+    auto axis = [&m](int i) { return std::sqrt(m.m[0][i] * m.m[0][i] + m.m[1][i] * m.m[1][i] + m.m[2][i] * m.m[2][i]); };
+    return {m.Apply(c.center), {c.size.x * axis(0) / 2, c.size.y * axis(1) / 2, c.size.z * axis(2) / 2}};
+}
+
+bool Overlap(const Box& x, const Box& y) {
+    return std::fabs(x.centre.x - y.centre.x) <= x.half.x + y.half.x &&
+           std::fabs(x.centre.y - y.centre.y) <= x.half.y + y.half.y &&
+           std::fabs(x.centre.z - y.centre.z) <= x.half.z + y.half.z;
 }
 
 enum class Report { Enter, Stay, Exit };
 
 void Tell(SceneObject& self, SceneObject& other, Report what) {
+    const auto& components = self.Components();
+    if (std::none_of(components.begin(), components.end(),
+                     [](const auto& c) { return dynamic_cast<TriggerReceiver3D*>(c.get()) != nullptr; }))
+        return;
     // Copy: a report may add or remove components, or hide the object.
     std::vector<Ref<Component>> receivers;
-    for (const auto& c : self.Components())
+    for (const auto& c : components)
         if (dynamic_cast<TriggerReceiver3D*>(c.get())) receivers.emplace_back(c.get());
     for (auto& r : receivers) {
         Component* c = r.get();
@@ -37,12 +49,7 @@ void Tell(SceneObject& self, SceneObject& other, Report what) {
 }
 }  // namespace
 
-bool BoxesOverlap(const Collider& a, const Collider& b) {
-    const Box x = WorldBox(a), y = WorldBox(b);
-    return std::fabs(x.centre.x - y.centre.x) <= x.half.x + y.half.x &&
-           std::fabs(x.centre.y - y.centre.y) <= x.half.y + y.half.y &&
-           std::fabs(x.centre.z - y.centre.z) <= x.half.z + y.half.z;
-}
+bool BoxesOverlap(const Collider& a, const Collider& b) { return Overlap(WorldBox(a), WorldBox(b)); }
 
 void Physics3D::Add(Collider& box) {
     for (const auto& s : shapes_)
@@ -60,15 +67,19 @@ void Physics3D::Step(Scene&) {
     if (shapes_.empty() && pairs_.empty()) return;
     std::erase_if(shapes_, [](const Ref<Collider>& s) { return !s; });
     std::vector<Collider*> shapes;
+    std::vector<Box> boxes;
     for (const auto& s : shapes_)
-        if (s->IsActiveAndEnabled()) shapes.push_back(s.get());
+        if (s->IsActiveAndEnabled()) {
+            shapes.push_back(s.get());
+            boxes.push_back(WorldBox(*s));
+        }
 
     std::set<std::pair<const void*, const void*>> now;
     std::vector<Pair> current, entered, stayed;
     for (size_t i = 0; i < shapes.size(); ++i)
         for (size_t j = i + 1; j < shapes.size(); ++j) {
             if (!shapes[i]->isTrigger && !shapes[j]->isTrigger) continue;
-            if (&shapes[i]->Object() == &shapes[j]->Object() || !BoxesOverlap(*shapes[i], *shapes[j])) continue;
+            if (&shapes[i]->Object() == &shapes[j]->Object() || !Overlap(boxes[i], boxes[j])) continue;
             auto key = std::make_pair(static_cast<const void*>(shapes[i]), static_cast<const void*>(shapes[j]));
             now.insert(key);
             current.push_back({shapes[i], shapes[j]});
