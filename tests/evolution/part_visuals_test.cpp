@@ -2,6 +2,7 @@
 // part whose target is not known yet, and the glow after changes.
 #include "core/product_class.h"
 #include "evolution/animal_product.h"
+#include "evolution/collection/collection_room.h"
 #include "evolution/visuals/ping_pong_shader.h"
 #include "evolution/visuals/play_animation.h"
 #include "evolution_fixture.h"
@@ -77,6 +78,47 @@ TEST_F(PartVisuals, APartWithoutATargetHasNoProgressAndGlowsOnlyWhenItChanges) {
     EXPECT_EQ(look.material.GetFloat("_Highlighted"), 0.0f);
     Run(2.0f);  // no change, no glow
     EXPECT_EQ(look.material.GetFloat("_Highlighted"), 0.0f);
+}
+
+// The lab animal that appears sinks 0.01 a frame until the stand's trigger reports it; child 2 of the
+// animals never sinks; a new animal starts sinking again.
+TEST_F(PartVisuals, ANewlyShownAnimalSettlesOnTheStandButChildTwoNeverSinks) {
+    SceneObject& father = scene->CreateRoot("Animals");
+    std::vector<SceneObject*> animals;
+    for (int i = 0; i < 5; ++i) {
+        SceneObject& a = father.CreateChild("Animal" + std::to_string(i));
+        a.transform.localPosition = {0, 1, 0};
+        a.AddComponent<Collider>().size = {1, 1, 1};
+        a.SetActive(i == 2);
+        animals.push_back(&a);
+    }
+    SceneObject& stand = scene->CreateRoot("Stand");
+    stand.transform.localPosition = {0, 0.2f, 0};
+    auto& standBox = stand.AddComponent<Collider>();
+    standBox.size = {2, 0.2f, 1};
+    standBox.isTrigger = true;
+    auto& settle = stand.AddComponent<AnimalColliderGameScene>();
+    settle.animalsFather = &father;
+    GoLive();
+    Run(0.5f);
+    EXPECT_EQ(settle.animal.get(), animals[2]);
+    EXPECT_EQ(animals[2]->transform.localPosition.y, 1.0f);
+    // Child 4 shown: it is the current animal now (before child 2) and sinks until it touches.
+    animals[4]->SetActive(true);
+    Run(2.0f);
+    EXPECT_EQ(settle.animal.get(), animals[4]);
+    EXPECT_TRUE(settle.colliderBool);
+    const float rest = animals[4]->transform.localPosition.y;
+    EXPECT_LT(rest, 0.81f);  // its bottom reached the stand's top at 0.3
+    EXPECT_GT(rest, 0.76f);
+    Run(1.0f);
+    EXPECT_EQ(animals[4]->transform.localPosition.y, rest);
+    // Child 0 takes over: it starts from its own place and sinks likewise.
+    animals[0]->SetActive(true);
+    Step();
+    Step();
+    EXPECT_EQ(settle.animal.get(), animals[0]);
+    EXPECT_LT(animals[0]->transform.localPosition.y, 1.0f);
 }
 
 }  // namespace
