@@ -43,10 +43,6 @@ float IncomePerSecond(const Scene& scene) {
 
 void RewardDevLog(std::string_view line) { SceneDevLog(std::string("rewards: ").append(line)); }
 
-void SetShown(SceneObject* object, bool shown) {
-    if (object && object->ActiveSelf() != shown) object->SetActive(shown);
-}
-
 void SetPressable(SceneObject* object, bool pressable) {
     if (!object) return;
     if (auto* button = object->GetComponent<Button>()) button->interactable = pressable;

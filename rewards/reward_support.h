@@ -1,10 +1,13 @@
 // Small pieces the daily rewards, the lucky wheel and the instant rewards share: reading their saved
-// counts and stamps safely, the income they pay in, showing what may be missing.
+// counts and stamps safely, the income they pay in, a button's pressable flag. (Showing an object that
+// may be missing is SetShown of evolution/evolution_support.h.)
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "evolution/evolution_support.h"
 
 namespace hl {
 
@@ -28,9 +31,6 @@ float IncomePerSecond(const Scene& scene);
 
 // A line for the developers, never shown to the player.
 void RewardDevLog(std::string_view line);
-
-// Shows or hides an object that may be missing.
-void SetShown(SceneObject* object, bool shown);
 
 // Sets the interactable flag of the button on an object that may be missing.
 void SetPressable(SceneObject* object, bool pressable);
