@@ -57,9 +57,9 @@ void InstantDiamond::Update(float dt) {
     if (watchingAds == 0)
         if (const std::string key = PeriodKey(); !key.empty())
             Eng().Store().SetString(key, UtcStampNow(Eng().GetClock()));
-    if (limitText) {
-        std::string text = std::to_string(watchingAds) + " / 5";
-        if (limitText->text != text) limitText->text = std::move(text);
+    if (limitText && watchingAds != shownCount_) {
+        limitText->text = std::to_string(watchingAds) + " / 5";
+        shownCount_ = watchingAds;
     }
     ApplyLimit(watchingAds >= kLimit);
 }

@@ -45,6 +45,7 @@ private:
     void ApplyLimit(bool atLimit);
 
     int32_t appliedLimit_ = -1;  // 1 when the limit was last applied, 0 when lifted
+    int32_t shownCount_ = -1;    // the count the limit text was last written for
 };
 
 // The saved key the button forms from its parent's name, for the content check.

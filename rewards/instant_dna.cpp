@@ -53,14 +53,15 @@ void InstantDna::Update(float dt) {
     BadgeCountdown::Tick(freeText.get(), Object(), freeTextCounter, freeTextCounterBool, dt);
     GameManager* manager = GameManager::instance.get();
     if (!manager) return;
+    // The offers follow the income; their texts are written only when it has changed.
     const float income = IncomePerSecond(GetScene());
+    if (textsWritten_ && income == shownIncome_) return;
     const struct { Text* label; float seconds; } offers[] = {
         {rewardText1.get(), 150}, {rewardText2.get(), 1000}, {rewardText3.get(), 4000}};
-    for (const auto& offer : offers) {
-        if (!offer.label) continue;
-        std::string text = manager->GetShortenedText(income * offer.seconds);
-        if (offer.label->text != text) offer.label->text = std::move(text);
-    }
+    for (const auto& offer : offers)
+        if (offer.label) offer.label->text = manager->GetShortenedText(income * offer.seconds);
+    shownIncome_ = income;
+    textsWritten_ = true;
 }
 
 void InstantDna::OpenPanel() {

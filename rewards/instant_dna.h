@@ -43,7 +43,9 @@ class InstantDna : public Component {
 
 private:
     void PayIncomeSeconds(float m);
-    void SetBadgeShown(bool shown);
+
+    float shownIncome_ = 0;  // the income the offer texts were last written for
+    bool textsWritten_ = false;
 };
 
 // The badge countdown shared by the instant rewards: hides `badge` for `seconds`, and shows it, with

@@ -57,13 +57,17 @@ void LuckyWheel::GrantDailySpins() {
 
 void LuckyWheel::Update(float dt) {
     const int32_t spins = ReadSpins(Eng().Store(), spinsReported_);
-    if (spinButtonText) {
-        std::string text = std::to_string(spins) + " " + Phrase(*this, "spin.left");
-        if (spinButtonText->text != text) spinButtonText->text = std::move(text);
+    // The texts are written only when what they show has changed (the language among it).
+    const std::string& phrase = Phrase(*this, "spin.left");
+    if (spinButtonText && (spins != shownSpins_ || &phrase != shownPhrase_)) {
+        spinButtonText->text = std::to_string(spins) + " " + phrase;
+        shownSpins_ = spins;
+        shownPhrase_ = &phrase;
     }
-    if (timeToGetSpin) {
-        std::string text = SpanText(nextDay - Eng().GetClock().LocalNowTicks());
-        if (timeToGetSpin->text != text) timeToGetSpin->text = std::move(text);
+    const int64_t span = (nextDay - Eng().GetClock().LocalNowTicks()) / kTicksPerSecond;
+    if (timeToGetSpin && span != shownSpan_) {
+        timeToGetSpin->text = SpanText(span * kTicksPerSecond);
+        shownSpan_ = span;
     }
     ShowSpinButtons(spins);
     if (rotateBool) Turn(dt);

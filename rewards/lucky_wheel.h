@@ -7,6 +7,7 @@
 // of the first start).
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -63,7 +64,10 @@ private:
     void ShowSpinButtons(int32_t spins);
 
     bool spinsReported_ = false;
-    int32_t shownSpins_ = -1;  // the count the spin text was last written for
+    // What the texts were last written for.
+    int32_t shownSpins_ = -1;
+    const std::string* shownPhrase_ = nullptr;
+    int64_t shownSpan_ = INT64_MIN;
 };
 
 // The remaining time of a span in hours, minutes and seconds, "hh:mm:ss": whole days are left out

@@ -335,5 +335,15 @@ TEST_F(Wheel, ThePanelSlidesInAndOut) {
     EXPECT_FALSE(holder.ActiveSelf());
 }
 
+TEST_F(Wheel, TheSpinTextFollowsTheLanguage) {
+    store->SetInt("Spin", 3);
+    Build();
+    EXPECT_EQ(wheel->spinButtonText->text, "3 Spin Left");
+    engine->Texts().Add("tr", "spin.left", "Çevirme Kaldı");
+    ASSERT_TRUE(engine->Texts().SetLanguage("tr"));
+    Frames(1);
+    EXPECT_EQ(wheel->spinButtonText->text, "3 Çevirme Kaldı");
+}
+
 }  // namespace
 }  // namespace hl
