@@ -280,6 +280,8 @@ void Desktop::ConnectServices(Engine& engine) {
     connected_ = &engine;
     engine.Audio().SetPlayer([this](const std::string& name) { sound_->PlayEffect(name); });
     engine.Audio().SetMusicSwitch([this](bool on) { sound_->SetMusic(on); });
+    engine.Audio().SetMuteSwitch([this](bool music, bool effects) { sound_->SetMuted(music, effects); });
+    sound_->SetMuted(engine.Audio().MusicMuted(), engine.Audio().EffectsMuted());
     // The music as this engine has it: a relaunched game starts silent until it switches the music on.
     sound_->SetMusic(engine.Audio().MusicOn());
     // The engine holds this call: it may run while the first scene wakes, before the host has the game.
@@ -422,6 +424,11 @@ void Desktop::AddScriptCommands(CommandTable& table) {
     table.Add({"rect", "rect ADDR",
                "desktop only: an interface element's box on the window, ok [LEFT,TOP,WIDTH,HEIGHT] in the pixels mouse takes",
                kRestOfLine, [this](const std::string& addr) { return ElementRect(addr); }});
+    table.Add({"mixer", "mixer",
+               "desktop only: the sound mixer now, ok {\"open\":...,\"music\":...,\"musicVolume\":...,\"effectsVolume\":...}", 0,
+               [this](const std::string&) {
+                   return sound_ ? "ok " + sound_->MixerState() : std::string("error the mixer is not open");
+               }});
 }
 
 // Window pixels, as the mouse reports them; handled as a real press, drag or release.
