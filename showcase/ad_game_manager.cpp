@@ -47,13 +47,9 @@ bool Follow(T& follower) {
 }  // namespace
 
 void AdGameManager::Awake() {
-    if (!instance) instance = this;
+    ClaimInstance();
     if (particleObject) particleObject->Pause();
     if (cloudParticle) cloudParticle->Pause();
-}
-
-void AdGameManager::OnDestroy() {
-    if (instance.get() == this) instance = nullptr;
 }
 
 void AdGameManager::Start() {

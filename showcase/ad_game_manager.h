@@ -8,16 +8,17 @@
 #include "platform/scene/animation.h"
 #include "platform/scene/component.h"
 #include "platform/scene/routine.h"
+#include "platform/scene/scene_singleton.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/ui.h"
 #include "platform/scene/world.h"
 
 namespace hl {
 
-class AdGameManager : public Component {
+class AdGameManager : public SceneSingleton<AdGameManager> {
     HL_COMPONENT(AdGameManager)
 
-    static inline Ref<AdGameManager> instance;
+    static inline const Ref<AdGameManager>& instance = LiveInstance;
     static constexpr int32_t kLightningEvery = 40;
     static constexpr int32_t kLightningBelow = 240;
     static constexpr int32_t kLastAutomaticPress = 4;
@@ -44,7 +45,6 @@ class AdGameManager : public Component {
     void Awake() override;
     void Start() override;
     void Update(float dt) override;
-    void OnDestroy() override;
     void Describe(Fields& f) override;
 
 private:

@@ -114,9 +114,9 @@ void SettingsPanel::Describe(Fields& f) {
     f.Field("panelStartPos", panelStartPos);
     f.Ref("target", target);
     f.Ref("dropdown", dropdown);
-    f.Computed("music", "int", [this] { return Value(static_cast<int32_t>(music)); });
-    f.Computed("sound", "int", [this] { return Value(static_cast<int32_t>(sound)); });
-    f.Computed("vibration", "int", [this] { return Value(static_cast<int32_t>(vibration)); });
+    f.Computed("music", "int", [](SettingsPanel& p) { return Value(static_cast<int32_t>(p.music)); });
+    f.Computed("sound", "int", [](SettingsPanel& p) { return Value(static_cast<int32_t>(p.sound)); });
+    f.Computed("vibration", "int", [](SettingsPanel& p) { return Value(static_cast<int32_t>(p.vibration)); });
     f.Action("MusicSetting", &SettingsPanel::MusicSetting);
     f.Action("SoundSetting", &SettingsPanel::SoundSetting);
     f.Action("VibrationSetting", &SettingsPanel::VibrationSetting);

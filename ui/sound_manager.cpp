@@ -8,9 +8,9 @@ namespace hl {
 HL_REGISTER_COMPONENT(SoundManager);
 
 void SoundManager::Awake() {
-    if (instance) return;
-    instance = this;
-    Eng().Audio().SetEffectBank(this);
+    // A second sound manager leaves the first in place and plays nothing for the game.
+    ClaimInstance();
+    if (instance.get() == this) Eng().Audio().SetEffectBank(this);
 }
 
 void SoundManager::Start() {
@@ -19,10 +19,7 @@ void SoundManager::Start() {
     for (const SFXClip& c : sFXClips) clips[c.name] = c.clip;
 }
 
-void SoundManager::OnDestroy() {
-    Eng().Audio().ClearEffectBank(this);
-    if (instance.get() == this) instance = nullptr;
-}
+void SoundManager::OnDestroy() { Eng().Audio().ClearEffectBank(this); }
 
 void SoundManager::PlayEffect(std::string name) {
     auto it = clips.find(name);
@@ -35,9 +32,9 @@ void SoundManager::Describe(Fields& f) {
     f.Ref("audioSFX", audioSFX);
     f.Field("sFXClips", sFXClips);
     f.Action("PlayEffect", &SoundManager::PlayEffect);
-    f.Computed("clips", "list", [this] {
+    f.Computed("clips", "list", [](SoundManager& m) {
         ValueList names;
-        for (const auto& [name, clip] : clips) names.push_back(Value(name));
+        for (const auto& [name, clip] : m.clips) names.push_back(Value(name));
         return Value(names);
     });
 }

@@ -11,11 +11,12 @@
 #include "platform/scene/audio.h"
 #include "platform/scene/component.h"
 #include "platform/scene/fields.h"
+#include "platform/scene/scene_singleton.h"
 #include "platform/scene/world.h"
 
 namespace hl {
 
-class SoundManager : public Component, public EffectBank {
+class SoundManager : public SceneSingleton<SoundManager>, public EffectBank {
     HL_COMPONENT(SoundManager)
 
     // One named effect: the sound recipe it plays and the name the game asks for.
@@ -25,7 +26,7 @@ class SoundManager : public Component, public EffectBank {
         friend bool operator==(const SFXClip&, const SFXClip&) = default;
     };
 
-    static inline Ref<SoundManager> instance;
+    static inline const Ref<SoundManager>& instance = LiveInstance;
 
     void Awake() override;
     void Start() override;
