@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/level_script.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
@@ -93,8 +94,12 @@ void SettingsPanel::ChangeLanguage(int a) {
     if (!dropdown || a < 0 || a >= static_cast<int>(dropdown->options.size())) return;
     const std::string& name = dropdown->options[static_cast<size_t>(a)];
     // An option the catalogue does not know leaves the language as it is.
-    if (!Eng().Texts().SetLanguage(name))
+    if (!Eng().Texts().SetLanguage(name)) {
         std::fprintf(stderr, "hybridlab: the language list offers \"%s\", which has no phrases\n", name.c_str());
+        return;
+    }
+    // Labels drawn once (the level's) follow at once too; the others redraw every frame.
+    if (LevelScript::Instance) LevelScript::Instance->RefreshLevelText();
 }
 
 void SettingsPanel::DescribeButton(Fields& f, const std::string& name, SettingsButton& b) {
