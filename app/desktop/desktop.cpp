@@ -386,7 +386,7 @@ int Desktop::RunRealTime() {
 }
 
 int Desktop::RunRecording() {
-    constexpr int kFps = 30;
+    constexpr int kFps = 30, kStepsPerPicture = 2;
     const std::filesystem::path dir = flags_.record;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -402,10 +402,14 @@ int Desktop::RunRecording() {
     for (int64_t i = 1; i <= frames && running_; ++i) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(e);
-        const float dt = 1.0f / kFps;
-        host_->App().Frame(dt);
-        AfterFrame(dt);
-        ++frames_;
+        // The game runs at the phone's 60 frames a second (a scene's per-frame steps keep their pace);
+        // every second frame is kept.
+        for (int step = 0; step < kStepsPerPicture; ++step) {
+            const float dt = 1.0f / (kFps * kStepsPerPicture);
+            host_->App().Frame(dt);
+            AfterFrame(dt);
+            ++frames_;
+        }
         std::string error;
         if (!Screenshot(RecordedFrame(dir, static_cast<int>(i)).string(), error)) {
             std::fprintf(stderr, "hybridlab: %s\n", error.c_str());
