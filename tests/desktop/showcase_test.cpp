@@ -1,5 +1,6 @@
 // The showcase scenes from the command line: --scene plays one, --record saves its frames and, where
-// ffmpeg is installed, a video; the saved game in the data folder is the same before and after.
+// ffmpeg is installed, a video; the saved game in the data folder is the same before and after. And the
+// settings' switches as the window's mixer hears them.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -102,6 +104,32 @@ TEST_F(Showcase, BadNamesAndFlagsAreRefusedWithWhatWouldDo) {
     for (const char* name : {"showcase_fail1", "showcase_fail_all", "showcase_fail_legs", "showcase_fail_wing_head",
                              "showcase_evolution", "showcase_slot"})
         EXPECT_NE(help.out.find(std::string("  ") + name + "\n"), std::string::npos) << name;
+}
+
+TEST_F(Showcase, TheSoundSwitchesMuteTheWindowsMixerAtOnceAndAfterARelaunch) {
+    std::ofstream(dir_ / "mixer.scn") << "pref set Scientist int 1\nload 1\nframes 3\nmixer\n"
+                                         "click /Canvas/Settings/SettingsButton\nwait 0.3\n"
+                                         "click /Canvas/Settings/Panel/SoundRow/Switch\nmixer\n"
+                                         "click /Canvas/Settings/Panel/MusicRow/Switch\nmixer\n"
+                                         "pause\nresume\nrelaunch\npref set Scientist int 1\nload 1\nframes 3\nmixer\n"
+                                         "click /Canvas/Settings/SettingsButton\nwait 0.3\n"
+                                         "click /Canvas/Settings/Panel/MusicRow/Switch\nmixer\n";
+    const Ran run = Program("--data '" + (dir_ / "data").string() + "' --window 270x480 --script '" +
+                            (dir_ / "mixer.scn").string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> mixer;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("ok {\"open\"", 0) == 0) mixer.push_back(line);
+    const std::vector<std::string> expected = {
+        R"(ok {"open":true,"music":true,"musicVolume":128,"effectsVolume":128})",
+        R"(ok {"open":true,"music":true,"musicVolume":128,"effectsVolume":0})",
+        R"(ok {"open":true,"music":true,"musicVolume":0,"effectsVolume":0})",
+        // Kept through the relaunch, then the music back on at once.
+        R"(ok {"open":true,"music":true,"musicVolume":0,"effectsVolume":0})",
+        R"(ok {"open":true,"music":true,"musicVolume":128,"effectsVolume":0})",
+    };
+    EXPECT_EQ(mixer, expected) << run.out;
 }
 
 }  // namespace
