@@ -36,6 +36,7 @@ class SoundManager : public SceneSingleton<SoundManager>, public EffectBank {
     // An unknown name plays nothing.
     void PlayEffect(std::string name);
     void PlayNamed(const std::string& name) override { PlayEffect(name); }
+    const std::vector<SFXClip>& Clips() const { return sFXClips; }
 
     void Describe(Fields& f) override;
 
