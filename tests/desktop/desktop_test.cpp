@@ -986,7 +986,8 @@ TEST_F(DesktopTest, TheRoomsArePlayedWithTheMouse) {
 TEST_F(DesktopTest, TheLuckyWheelVisiblyTurnsAndComesToRest) {
     const std::string wheel = "/Canvas/Rewards/LuckyWheelPanel/Panel/Window/Wheel";
     const Outcome run = PlayScript({
-        "pref set Scientist int 1", "load 1", "frames 2",
+        // Past the tutorial, which hands out spins of its own: the wheel offers its bonus spin.
+        "pref set Scientist int 1", "pref set EvolutionTutorial int 4", "load 1", "frames 2",
         "click /Canvas/Rewards/DailyRewards/Window/CloseButton",
         "click /Canvas/Rewards/Hud/LuckyWheelButton", "wait 0.3",
         "rect " + wheel,
@@ -1000,11 +1001,11 @@ TEST_F(DesktopTest, TheLuckyWheelVisiblyTurnsAndComesToRest) {
         "frames 2", Snap("rest1.png"), "frames 30", Snap("rest2.png"),
     });
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    ASSERT_GE(run.answers.size(), 12u);
-    const std::optional<WindowBox> box = WindowBox::Parse(run.answers[6]);
-    ASSERT_TRUE(box) << run.answers[6];
-    EXPECT_EQ(run.answers[9], "ok [\"luckywheel\"]");
-    EXPECT_EQ(run.answers[15], "ok false");
+    ASSERT_GE(run.answers.size(), 17u);
+    const std::optional<WindowBox> box = WindowBox::Parse(run.answers[7]);
+    ASSERT_TRUE(box) << run.answers[7];
+    EXPECT_EQ(run.answers[10], "ok [\"luckywheel\"]");
+    EXPECT_EQ(run.answers[16], "ok false");
 
     const Shot a = Picture("turning1.png"), b = Picture("turning2.png");
     const Shot c = Picture("rest1.png"), d = Picture("rest2.png");
