@@ -5,6 +5,7 @@
 
 #include "app/desktop/desktop.h"
 #include "app/host/host.h"
+#include "app/save/save_command.h"
 
 namespace {
 
@@ -36,5 +37,6 @@ int RunHost(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "host") == 0) return RunHost(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "save") == 0) return hl::RunSaveCommand(argc, argv, 2, std::cin, std::cout, std::cerr);
     return hl::RunDesktop(argc, argv, 1);
 }

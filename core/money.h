@@ -31,6 +31,7 @@ class Money : public Component {
 
 private:
     GainIncoming* Income();
+    void KeepFinite();
 
     Ref<GainIncoming> income_;
     PrefStore::Key moneyKey_, multiplierKey_;

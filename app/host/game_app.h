@@ -53,6 +53,7 @@ public:
 
 private:
     GameApp() = default;
+    void OpenStore();
     bool Start(std::string& error);
 
     AppOptions options_;
