@@ -167,17 +167,41 @@ bool SqliteBackend::MakeWritable(bool fresh, bool backup) {
     return true;
 }
 
+bool SqliteBackend::CreateInPlace() {
+    // Made whole under another name and renamed, so that no start ever finds half a new store.
+    const std::filesystem::path temp = WithSuffix(path_, ".new");
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+    std::filesystem::remove(WithSuffix(temp, "-journal"), ec);
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, Vfs());
+    Db db(raw);
+    if (rc == SQLITE_OK) rc = Exec(db.get(), "BEGIN");
+    if (rc == SQLITE_OK) rc = Exec(db.get(), (std::string(kPrefsTableSql) + ";" + kCreateSchema).c_str());
+    if (rc == SQLITE_OK) rc = Exec(db.get(), "COMMIT");
+    if (rc == SQLITE_OK) rc = Exec(db.get(), "PRAGMA journal_mode = WAL") == SQLITE_OK ? SQLITE_OK : SQLITE_ERROR;
+    db.reset();
+    if (rc == SQLITE_OK && SyncPath(temp)) std::filesystem::rename(temp, path_, ec);
+    if (rc != SQLITE_OK || ec || !std::filesystem::exists(path_, ec)) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    SyncPath(path_.parent_path());
+    return true;
+}
+
 void SqliteBackend::Start() {
     std::error_code ec;
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
-    const bool exists = std::filesystem::exists(path_, ec);
+    const bool exists = std::filesystem::exists(path_, ec) || CreateInPlace();
     StoreCheck check = OpenWritable(!exists);
     switch (check.health) {
     case StoreHealth::Sound:
     case StoreHealth::Fresh:
         loaded_ = std::move(check.values);
         readFile_ = check.health == StoreHealth::Sound;
-        if (MakeWritable(check.health == StoreHealth::Fresh, check.health == StoreHealth::Sound)) return;
+        // Only a store with something in it is worth a backup.
+        if (MakeWritable(check.health == StoreHealth::Fresh, !loaded_.empty())) return;
         break;
     case StoreHealth::BadRows:
     case StoreHealth::Damaged:
@@ -236,8 +260,8 @@ void SqliteBackend::Replace(const StoreCheck& check) {
     }
     if (newer) Notice(StoreNoticeKind::NewerKeptAside);
     if (RestoreNewestBackup()) return;
-    StoreCheck fresh = OpenWritable(true);
-    if (fresh.health == StoreHealth::Fresh && MakeWritable(true, false)) {
+    StoreCheck fresh = CreateInPlace() ? OpenWritable(false) : StoreCheck{};
+    if (fresh.health == StoreHealth::Sound && MakeWritable(false, false)) {
         StoreDevLog("no backup of " + path_.string() + " could be read; the game starts fresh");
         if (!newer) Notice(StoreNoticeKind::StartedFresh);
         return;
@@ -302,7 +326,7 @@ bool SqliteBackend::MoveAside(const std::string& why, const std::string& tag) {
 bool SqliteBackend::Reopen() {
     std::error_code ec;
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
-    const bool exists = std::filesystem::exists(path_, ec);
+    const bool exists = std::filesystem::exists(path_, ec) || CreateInPlace();
     StoreCheck check = OpenWritable(!exists);
     const bool usable = check.health == StoreHealth::Sound || check.health == StoreHealth::Fresh ||
                         check.health == StoreHealth::BadRows;

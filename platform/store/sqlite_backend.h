@@ -62,6 +62,8 @@ private:
     // Opens the file for writing (creating it when `create`) and checks it.
     StoreCheck OpenWritable(bool create);
     bool OpenReadOnly();
+    // A new, empty store of ours at the store's path.
+    bool CreateInPlace();
     // Backup, journal, sync and the save statement on a checked, writable connection.
     bool MakeWritable(bool fresh, bool backup);
     void Replace(const StoreCheck& check);

@@ -241,6 +241,7 @@ bool FaultVfs::CountOperation() {
 bool FaultVfs::AllowWrite(int64_t amount, int& code) {
     if (bytesLeft_ < 0) return true;
     if (amount > bytesLeft_) {
+        bytesLeft_ = 0;  // a full disk stays full until space is freed
         code = failCode_;
         return false;
     }

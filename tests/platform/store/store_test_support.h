@@ -65,7 +65,7 @@ inline std::string QueryOne(const fs::path& path, const std::string& sql) {
 }
 
 class StoreFixture : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "hl_store_test_XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
