@@ -143,8 +143,13 @@ std::string WriteSaveFile(const std::map<std::string, PrefValue>& values, std::s
 }
 
 std::optional<SaveFileContent> ReadSaveFile(std::string_view text, std::string& error) {
-    Json document = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (document.is_discarded()) {
+    Json document;
+    try {
+        document = Json::parse(text.begin(), text.end());
+    } catch (const Json::out_of_range&) {
+        error = "a number in it is beyond a 32-bit float, not finite";
+        return std::nullopt;
+    } catch (const Json::exception&) {
         error = "not a save file: it is not whole JSON (cut short or another kind of file)";
         return std::nullopt;
     }

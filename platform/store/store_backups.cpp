@@ -31,14 +31,24 @@ std::vector<BackupFile> ListBackups(const std::filesystem::path& folder) {
     for (auto it = std::filesystem::directory_iterator(folder, ec);
          !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() != kPrefix.size() + 15 + kSuffix.size() || !name.starts_with(kPrefix) ||
+        if (name.size() < kPrefix.size() + 15 + kSuffix.size() || !name.starts_with(kPrefix) ||
             !name.ends_with(kSuffix))
             continue;
-        if (auto ticks = TicksOfFileStamp(std::string_view(name).substr(kPrefix.size(), 15)))
-            found.push_back({it->path(), *ticks});
+        auto ticks = TicksOfFileStamp(std::string_view(name).substr(kPrefix.size(), 15));
+        // Backups of one second: "-2", "-3"... after the stamp, in the order they were made.
+        const std::string rest = name.substr(kPrefix.size() + 15, name.size() - kPrefix.size() - 15 - kSuffix.size());
+        int sequence = 1;
+        if (!rest.empty()) {
+            if (rest.size() < 2 || rest.size() > 6 || rest[0] != '-' ||
+                rest.find_first_not_of("0123456789", 1) != std::string::npos)
+                continue;
+            sequence = std::stoi(rest.substr(1));
+        }
+        if (ticks) found.push_back({it->path(), *ticks, sequence});
     }
-    std::sort(found.begin(), found.end(),
-              [](const BackupFile& a, const BackupFile& b) { return a.utcTicks > b.utcTicks; });
+    std::sort(found.begin(), found.end(), [](const BackupFile& a, const BackupFile& b) {
+        return a.utcTicks != b.utcTicks ? a.utcTicks > b.utcTicks : a.sequence > b.sequence;
+    });
     return found;
 }
 
@@ -50,8 +60,10 @@ bool MakeBackup(sqlite3* db, const std::filesystem::path& folder, int64_t utcNow
         error = "cannot create " + folder.string() + ": " + ec.message();
         return false;
     }
-    const std::filesystem::path target =
-        folder / (std::string(kPrefix) + FileStampOf(utcNowTicks) + std::string(kSuffix));
+    const std::string base = std::string(kPrefix) + FileStampOf(utcNowTicks);
+    std::filesystem::path target = folder / (base + std::string(kSuffix));
+    for (int n = 2; std::filesystem::exists(target, ec); ++n)
+        target = folder / (base + "-" + std::to_string(n) + std::string(kSuffix));
     if (!CopyStoreTo(db, target, error)) return false;
     PruneBackups(folder, utcNowTicks);
     return true;

@@ -19,6 +19,22 @@ namespace hl {
 namespace {
 using namespace test;
 
+// The writer of the crash test, in a process started from this program: saves in a loop and
+// reports each acknowledged save on a pipe, until it is killed.
+[[maybe_unused]] const bool kWriterProcess = [] {
+    const char* store = std::getenv("HL_STORE_WRITER");
+    if (store == nullptr) return false;
+    const int fd = std::atoi(std::getenv("HL_STORE_WRITER_FD"));
+    SqliteBackendOptions options;
+    options.backups = false;
+    PrefStore prefs(std::make_shared<SqliteBackend>(store, options));
+    for (int32_t n = prefs.GetInt("Counter", 0) + 1;; ++n) {
+        prefs.SetInt("Counter", n);
+        for (int i = 0; i < 20; ++i) prefs.SetInt("Part" + std::to_string(i), n);
+        if (prefs.Save() && write(fd, &n, sizeof n) != sizeof n) _exit(1);
+    }
+}();
+
 class FaultTest : public StoreFixture {
 protected:
     void SetUp() override {
@@ -186,15 +202,12 @@ TEST_F(StoreFixture, AKilledProcessLosesNoAcknowledgedSave) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // A process of its own, as the game is: nothing of this one's SQLite state comes along.
             close(pipeFds[0]);
-            SqliteBackendOptions options;
-            options.backups = false;
-            PrefStore store(std::make_shared<SqliteBackend>(path, options));
-            for (int32_t n = store.GetInt("Counter", 0) + 1;; ++n) {
-                store.SetInt("Counter", n);
-                for (int i = 0; i < 20; ++i) store.SetInt("Part" + std::to_string(i), n);
-                if (store.Save() && write(pipeFds[1], &n, sizeof n) != sizeof n) _exit(1);
-            }
+            setenv("HL_STORE_WRITER", path.c_str(), 1);
+            setenv("HL_STORE_WRITER_FD", std::to_string(pipeFds[1]).c_str(), 1);
+            execl("/proc/self/exe", "store-writer", static_cast<char*>(nullptr));
+            _exit(127);
         }
         close(pipeFds[1]);
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(1000, 30000)(random)));
@@ -204,7 +217,7 @@ TEST_F(StoreFixture, AKilledProcessLosesNoAcknowledgedSave) {
         int32_t n = 0;
         while (read(pipeFds[0], &n, sizeof n) == sizeof n) lastAcknowledged = std::max<int64_t>(lastAcknowledged, n);
         close(pipeFds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself: " << status;
 
         if (!fs::exists(path)) {
             ASSERT_EQ(lastAcknowledged, 0) << "killed before the store was first made";
