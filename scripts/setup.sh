@@ -10,6 +10,10 @@ packages=(
   fonts-dejavu-core fonts-noto-color-emoji
   xvfb xauth xdotool
 )
+# `setup.sh fuzz`: also clang and its libFuzzer, for scripts/fuzz.sh.
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
