@@ -24,6 +24,10 @@ const fs::path& ContentCopy() {
         const fs::path dir = fs::temp_directory_path() / ("hl-fuzz-content-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::copy(HYBRIDLAB_CONTENT_DIR, dir, fs::copy_options::recursive);
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(ContentCopy(), ec);
+        });
         return dir;
     }();
     return copy;

@@ -93,7 +93,8 @@ std::vector<StoreNotice> SqliteBackend::TakeNotices() {
 
 StoreCheck SqliteBackend::OpenWritable(bool create) {
     Close();
-    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // The game thread alone uses the store: no locking inside SQLite.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, Vfs());
     if (rc != SQLITE_OK) {
         StoreCheck check;

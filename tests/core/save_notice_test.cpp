@@ -57,5 +57,24 @@ TEST_F(SaveNoticeTest, ADamagedSaveIsRestoredAndThePlayerToldOnceWithoutBlocking
     EXPECT_EQ(Run("shown /SaveNotice/Banner"), "ok false");
 }
 
+TEST_F(SaveNoticeTest, AStoreThatCannotBeOpenedIsToldAndTriedAgainAtEverySave) {
+    fs::create_directories(StorePathIn(data));  // a folder where the file should be
+    Start("2026-12-24T15:20:00Z", 0);
+    EXPECT_EQ(Run("pref set Scientist int 1"), "ok");
+    EXPECT_EQ(Run("load 1"), "ok");
+    EXPECT_EQ(Run("frames 2"), "ok");
+    EXPECT_EQ(Run("text /SaveNotice/Banner/Text"), "ok \"Your save cannot be opened: saving is off for now.\"");
+    EXPECT_EQ(Run("pref set Level int 3"), "ok");
+    EXPECT_EQ(Run("pref save").rfind("error ", 0), 0u) << "a failed flush is an error";
+    EXPECT_EQ(Run("wait 6.5"), "ok");
+    EXPECT_EQ(Run("shown /SaveNotice/Banner"), "ok false") << "told once";
+    fs::remove(StorePathIn(data));
+    EXPECT_EQ(Run("pref save"), "ok");
+    EXPECT_EQ(Run("frames 1"), "ok");
+    EXPECT_EQ(Run("text /SaveNotice/Banner/Text"), "ok \"Saving works again.\"");
+    EXPECT_EQ(Run("relaunch"), "ok");
+    EXPECT_EQ(Run("pref get Level"), "ok int 3");
+}
+
 }  // namespace
 }  // namespace hl
