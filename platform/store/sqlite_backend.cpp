@@ -143,6 +143,12 @@ bool SqliteBackend::OpenReadOnly() {
 }
 
 bool SqliteBackend::MakeWritable(bool fresh, bool backup) {
+    // A file without write permission opens read-only without a word: nothing could be saved.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        StoreDevLog("cannot write to " + path_.string() + ": the file is read-only");
+        Close();
+        return false;
+    }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     if (backup && options_.backups) {
         std::string error;

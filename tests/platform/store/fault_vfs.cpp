@@ -163,6 +163,8 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
     file->held = nullptr;
     if (FaultVfs::Get().RefusesWritable() && (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READWRITE))
         return SQLITE_CANTOPEN;
+    if (FaultVfs::Get().DowngradesWritable() && (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READWRITE))
+        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     int rc = Real()->xOpen(Real(), name, file->real, flags, outFlags);
     if (rc != SQLITE_OK) return rc;
     file->held = new std::vector<HeldOp>();
@@ -213,7 +215,7 @@ FaultVfs& FaultVfs::Get() {
 
 void FaultVfs::Reset() {
     for (FaultFile* file : OpenFiles()) file->held->clear();
-    refuseWritable_ = holding_ = powerCut_ = false;
+    refuseWritable_ = downgradeWritable_ = holding_ = powerCut_ = false;
     opsLeft_ = bytesLeft_ = -1;
     failCode_ = 0;
 }

@@ -21,6 +21,10 @@ public:
     void FailWritesAfter(int64_t bytes, int code);
     // Opening the store file for writing fails, as on a read-only disk.
     void RefuseWritableOpens(bool refuse) { refuseWritable_ = refuse; }
+    // Opening the store file for writing gives a read-only file instead, as the machine's VFS does
+    // for a file without write permission.
+    void DowngradeWritableOpens(bool downgrade) { downgradeWritable_ = downgrade; }
+    bool DowngradesWritable() const { return downgradeWritable_; }
     // Power-loss mode: writes are held in memory until their file is synced; after `ops` more
     // writes and syncs the power goes: held writes are lost and every later write, sync or
     // delete fails. Negative: the power stays on.
@@ -39,6 +43,7 @@ public:
 private:
     FaultVfs() = default;
     bool refuseWritable_ = false;
+    bool downgradeWritable_ = false;
     bool holding_ = false;
     bool powerCut_ = false;
     int64_t opsLeft_ = -1;

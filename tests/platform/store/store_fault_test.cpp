@@ -96,13 +96,22 @@ TEST_F(FaultTest, AStoreThatCannotBeOpenedIsTriedAgainAtEverySave) {
     EXPECT_EQ(Open()->GetInt("Level", 1), 2);
 }
 
-TEST_F(FaultTest, AStoreThatCanBeReadButNotWrittenIsOpenedReadOnlyAndNothingIsLost) {
+// A disk that refuses writable opens, and a file that opens read-only without a word.
+class ReadOnlyTest : public FaultTest, public ::testing::WithParamInterface<bool> {
+public:
+    void MakeReadOnly(bool readOnly) {
+        if (GetParam()) FaultVfs::Get().DowngradeWritableOpens(readOnly);
+        else FaultVfs::Get().RefuseWritableOpens(readOnly);
+    }
+};
+
+TEST_P(ReadOnlyTest, AStoreThatCanBeReadButNotWrittenIsOpenedReadOnlyAndNothingIsLost) {
     {
         auto store = Open();
         store->SetFloat("Money", 500);
         ASSERT_TRUE(store->Save());
     }
-    FaultVfs::Get().RefuseWritableOpens(true);
+    MakeReadOnly(true);
     auto store = Open();
     EXPECT_EQ(lastBackend->GetMode(), SqliteBackend::Mode::ReadOnly);
     EXPECT_EQ(store->GetFloat("Money", 30), 500.0f) << "the player sees their game";
@@ -110,12 +119,15 @@ TEST_F(FaultTest, AStoreThatCanBeReadButNotWrittenIsOpenedReadOnlyAndNothingIsLo
     store->SetFloat("Money", 600);
     EXPECT_FALSE(store->Save());
     EXPECT_TRUE(Notices(*store).empty());
-    FaultVfs::Get().RefuseWritableOpens(false);
+    MakeReadOnly(false);
     EXPECT_TRUE(store->Save());
     EXPECT_EQ(Notices(*store), (std::vector<StoreNotice>{{StoreNoticeKind::SavingAgain, 0}}));
     store.reset();
     EXPECT_EQ(Open()->GetFloat("Money", 30), 600.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Disks, ReadOnlyTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ReadOnlyFile" : "RefusingDisk"; });
 
 // For every byte count at which the disk fills up (or fails) during a save: the previous save
 // stays whole, the changes wait in memory, the player is told once, and the retry succeeds.
