@@ -30,6 +30,9 @@ hl::Host& TheHost() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     hl::Host& host = TheHost();
+    // Each input starts running at the usual frame time, so that a hang is the input's own.
+    host.Execute("resume");
+    host.Execute("dt 0.0166667");
     std::istringstream lines(std::string(reinterpret_cast<const char*>(data), size));
     std::string line;
     for (int n = 0; n < 16 && std::getline(lines, line); ++n) {
