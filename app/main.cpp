@@ -7,6 +7,7 @@
 #include "app/game_version.h"
 #include "app/host/host.h"
 #include "app/host/host_flags.h"
+#include "app/save/save_command.h"
 
 namespace {
 
@@ -46,5 +47,6 @@ int RunHost(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "host") == 0) return RunHost(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "save") == 0) return hl::RunSaveCommand(argc, argv, 2, std::cin, std::cout, std::cerr);
     return hl::RunDesktop(argc, argv, 1);
 }
