@@ -1,10 +1,12 @@
-// hybridlab: the desktop game, or with `host` the headless host for tests, bots and tools.
+// hybridlab: the desktop game, with `host` the headless host for tests, bots and tools, with
+// `simulate` the balance simulator.
 #include <cstring>
 #include <fstream>
 #include <iostream>
 
 #include "app/desktop/desktop.h"
 #include "app/host/host.h"
+#include "app/sim/simulator.h"
 
 namespace {
 
@@ -36,5 +38,6 @@ int RunHost(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "host") == 0) return RunHost(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "simulate") == 0) return hl::RunSimulate(argc, argv, 2);
     return hl::RunDesktop(argc, argv, 1);
 }
