@@ -6,6 +6,7 @@
 
 #include "app/desktop/desktop.h"
 #include "app/host/host.h"
+#include "app/session/session_replay.h"
 #include "app/sim/simulator.h"
 
 namespace {
@@ -19,6 +20,7 @@ int RunHost(int argc, char** argv) {
                      " [--clock ISO-8601-UTC] [--tz MINUTES]\n";
         return 2;
     }
+    if (!flags.script.empty() && hl::IsSessionFile(flags.script)) return hl::ReplaySessionFile(flags, std::cout, std::cerr);
     hl::Host host(flags.app);
     host.SetFrameTime(1.0f / flags.fps);
     if (!host.Start(error)) {

@@ -33,6 +33,7 @@ bool ParseDesktopFlags(int argc, char** argv, int firstArg, DesktopFlags& flags,
         else if (flag == "--content") flags.app.contentDir = value;
         else if (flag == "--script") flags.script = value;
         else if (flag == "--screenshot") flags.screenshot = value;
+        else if (flag == "--record-session") flags.recordSession = value;
         else if (flag == "--seed") {
             if (!ParseNumber(value, flags.app.seed)) {
                 error = "--seed: expected a whole number, got " + value;
@@ -57,6 +58,10 @@ bool ParseDesktopFlags(int argc, char** argv, int firstArg, DesktopFlags& flags,
     }
     if (!flags.script.empty() && !flags.screenshot.empty()) {
         error = "--script and --screenshot do not go together: a script takes its own screenshots";
+        return false;
+    }
+    if (!flags.recordSession.empty() && (!flags.script.empty() || !flags.screenshot.empty())) {
+        error = "--record-session records a player's own session: not with --script or --screenshot";
         return false;
     }
     return true;

@@ -13,6 +13,7 @@ struct DesktopFlags {
     AppOptions app;
     std::string script;
     std::string screenshot;
+    std::string recordSession;  // the session written as a host script
     std::optional<int64_t> frames;
     int windowWidth = 0, windowHeight = 0;  // 0: fitted to the screen
 };
