@@ -315,7 +315,10 @@ int Desktop::Run() {
     const int code = flags_.script.empty() ? RunRealTime() : RunScript();
     // Leaving is the app going to the background for good: the game saves what it holds.
     EnsureConnected();
-    SetPaused(true);
+    if (!Eng().Paused()) {
+        if (recorder_) recorder_->SetPaused(true, SystemUtcTicks());
+        else Eng().SetPaused(true);
+    }
     if (recorder_) recorder_->Finish();
     if (SDL_getenv("HYBRIDLAB_STATS")) {
         const double seconds = SecondsSince(started_);
