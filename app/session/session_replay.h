@@ -5,6 +5,7 @@
 #include <iosfwd>
 
 #include "app/host/host.h"
+#include "app/host/host_flags.h"
 
 namespace hl {
 
