@@ -259,7 +259,7 @@ bool Simulate(const SimulateOptions& options, SimulationResult& r, std::string& 
     r.features = player.Features();
 
     const double total = options.hours * 3600;
-    double sim = player.PlaySeconds(), lastSlotFinish = 0, nextSample = 0;
+    double sim = player.PlaySeconds(), lastSlotFinish = 0, nextSample = 0, lastHourWall = 0;
     bool unlocked[kSlotCount + 1] = {}, finished[kSlotCount + 1] = {};
     LabReading reading = player.Read();
     ProgressBar bar(options.progressBar, total);
@@ -286,6 +286,11 @@ bool Simulate(const SimulateOptions& options, SimulationResult& r, std::string& 
         const LabReading now = player.Read();
         NoteMilestones(player, reading, now, sim, r, lastSlotFinish, unlocked, finished);
         reading = now;
+        if (sim >= 3600.0 * static_cast<double>(r.wallSecondsPerHour.size() + 1)) {
+            const double wall = std::chrono::duration<double>(Steady::now() - started).count();
+            r.wallSecondsPerHour.push_back(wall - lastHourWall);
+            lastHourWall = wall;
+        }
         if (sim >= nextSample) {
             sampleUpTo(sim, reading);
             // The simulation reads no analytics: keep none (a relaunch makes new services).
@@ -347,6 +352,11 @@ int RunSimulate(int argc, char** argv, int first) {
                 g.dna, g.incomePerSecond, static_cast<long long>(g.diamonds), g.level, static_cast<long long>(g.partsOwned),
                 g.slotsFinished, kSlotCount, g.multiplier);
     std::printf("  taps %lld, bonus claims %lld\n", static_cast<long long>(r.taps), static_cast<long long>(r.claims));
+    if (const auto& hours = r.wallSecondsPerHour; hours.size() >= 2) {
+        const size_t middle = hours.size() / 2;
+        std::printf("  cost of a simulated hour: hour 1 %.3f s, hour %zu %.3f s, hour %zu %.3f s\n", hours.front(), middle + 1,
+                    hours[middle], hours.size(), hours.back());
+    }
     if (r.profile == "engaged") {
         std::printf("  features found: %s\n", found.empty() ? "none" : Join(found, ", ").c_str());
         std::printf("  features not in this game yet: %s\n", missing.empty() ? "none" : Join(missing, ", ").c_str());

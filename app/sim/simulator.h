@@ -57,6 +57,7 @@ struct SimulationResult {
     std::vector<Milestone> milestones;
     std::vector<FeatureProbe> features;
     std::vector<double> unlockPrices;  // of slots 1..8 (slot 1 is free)
+    std::vector<double> wallSecondsPerHour;  // what each simulated hour cost to run
     double FramesPerSecond() const { return wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0; }
 };
 
