@@ -7,8 +7,9 @@ scripts/setup.sh
 scripts/build.sh
 runs=build/balance
 rm -rf "$runs"
+mkdir -p "$runs"
 for profile in idle tapper engaged; do
-  build/hybridlab simulate --profile "$profile" --hours "$hours" --out "$runs"
+  build/hybridlab simulate --profile "$profile" --hours "$hours" --out "$runs" | tee "$runs/$profile-summary.txt"
 done
 /usr/bin/python3 scripts/balance_plots.py "$runs" docs
 echo "balance: wrote docs/balance.md and docs/balance/*.png"

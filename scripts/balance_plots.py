@@ -78,7 +78,16 @@ def fmt_minutes(value):
     return "-" if value is None else "%.1f" % value
 
 
-def page(data):
+def found_features(runs):
+    """The engaged player's lines on the bonus features it found, from its summary."""
+    path = os.path.join(runs, "engaged-summary.txt")
+    if not os.path.exists(path):
+        return []
+    with open(path) as f:
+        return [line.strip() for line in f if line.strip().startswith("features ")]
+
+
+def page(data, features):
     lines = [
         "# Balance",
         "",
@@ -90,6 +99,12 @@ def page(data):
         "- `tapper` plays all the time, taps three times a second and buys the cheapest affordable part every second;",
         "- `engaged` plays like the tapper and takes every bonus claim the moment it is offered.",
         "",
+    ]
+    if features:
+        lines += ["The engaged player looks for the bonus features by the components they add to the laboratory:", ""]
+        lines += ["- " + line for line in features]
+        lines += [""]
+    lines += [
         "![DNA](balance/dna.png)",
         "",
         "![Income per second](balance/income.png)",
@@ -149,7 +164,7 @@ def main():
     log_plot(data, "income_per_second", "income per second (log scale)", os.path.join(pictures, "income.png"))
     slot_plot(data, os.path.join(pictures, "slots.png"))
     with open(os.path.join(docs, "balance.md"), "w") as f:
-        f.write(page(data))
+        f.write(page(data, found_features(runs)))
 
 
 if __name__ == "__main__":
