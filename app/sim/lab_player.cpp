@@ -13,6 +13,7 @@
 #include "evolution/product_class.h"
 #include "evolution/unlock_character_button.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/fields.h"
 #include "platform/scene/input.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_loader.h"
@@ -143,26 +144,44 @@ void LabPlayer::Refresh() {
         locks_[slot] = panel ? panel->GetComponent<UnlockCharacterButton>() : nullptr;
         parts_[slot].clear();
     }
+    FindBonusButtons();
+}
+
+void LabPlayer::FindBonusButtons() {
+    bonusButtonsFoundAt_ = frames_;
     bonusButtons_.clear();
     offerButtons_.clear();
-    if (Scene* scene = ActiveScene()) {
-        for (AdButton* ad : scene->ComponentsOfType<AdButton>(true))
-            if (auto* b = ad->Object().GetComponent<Button>()) bonusButtons_.push_back(b);
-        // A feature's own button (a boost flying in, the wheel's or the calendar's opener) opens
-        // its offer; the bonus claim inside the offer then pays it.
-        for (const FeatureProbe& feature : Features())
-            for (const std::string& type : feature.componentTypes) {
-                if (type == "AdButton") continue;
-                std::vector<SceneObject*> owners;
-                auto visit = [&](auto& self, SceneObject& o) -> void {
-                    if (o.GetComponentByType(type)) owners.push_back(&o);
-                    for (const auto& c : o.Children()) self(self, *c);
-                };
-                for (const auto& r : scene->Roots()) visit(visit, *r);
-                for (SceneObject* o : owners)
-                    if (auto* b = o->GetComponent<Button>(); b && !o->GetComponent<AdButton>()) offerButtons_.push_back(b);
-            }
+    Scene* scene = ActiveScene();
+    if (!scene) return;
+    for (AdButton* ad : scene->ComponentsOfType<AdButton>(true))
+        if (auto* b = ad->Object().GetComponent<Button>()) bonusButtons_.push_back(b);
+    // A feature's own button (a boost flying in, the wheel's or the calendar's opener) opens its
+    // offer; the bonus claim inside the offer then pays it.
+    for (const FeatureProbe& feature : Features()) {
+        if (!feature.found) continue;
+        for (const std::string& type : feature.componentTypes) {
+            if (type == "AdButton") continue;
+            auto visit = [&](auto& self, SceneObject& o) -> void {
+                if (Component* c = o.GetComponentByType(type))
+                    if (auto* b = o.GetComponent<Button>(); b && !o.GetComponent<AdButton>()) offerButtons_.push_back({b, c});
+                for (const auto& child : o.Children()) self(self, *child);
+            };
+            for (const auto& r : scene->Roots()) visit(visit, *r);
+        }
     }
+}
+
+// A feature with a click window (the boosts) is offered only while that window counts; the others
+// whenever their button can be pressed.
+bool LabPlayer::Offered(Component* feature) {
+    if (!feature) return false;
+    Fields fields(feature);
+    feature->Describe(fields);
+    const FieldEntry* window = fields.FindField("clickCountDownBool");
+    if (!window) return true;
+    const Value v = window->get();
+    const bool* counting = v.As<bool>();
+    return counting && *counting;
 }
 
 const std::vector<FeatureProbe>& LabPlayer::Features() {
@@ -293,7 +312,10 @@ void LabPlayer::UnlockNextSlot() {
 int LabPlayer::ClaimBonuses() {
     Refresh();
     int claimed = 0;
-    for (const auto& ref : offerButtons_) Press(ref.get());
+    // New offers come with new objects: look again every half minute of play.
+    if (frames_ - bonusButtonsFoundAt_ >= static_cast<uint64_t>(30 / frameTime_)) FindBonusButtons();
+    for (const OfferButton& offer : offerButtons_)
+        if (Pressable(offer.button.get()) && Offered(offer.feature.get())) Press(offer.button.get());
     for (const auto& ref : bonusButtons_)
         if (Press(ref.get())) ++claimed;
     claims_ += claimed;

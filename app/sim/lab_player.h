@@ -108,7 +108,15 @@ private:
     std::vector<Ref<AnimalProduct>> parts_[kSlotCount + 1];
     Ref<UnlockCharacterButton> locks_[kSlotCount + 1];
     std::vector<Ref<Button>> bonusButtons_;
-    std::vector<Ref<Button>> offerButtons_;  // the buttons of found features that open their offers
+    // The buttons of found features that open their offers, with the feature's component.
+    struct OfferButton {
+        Ref<Button> button;
+        Ref<Component> feature;
+    };
+    std::vector<OfferButton> offerButtons_;
+    void FindBonusButtons();
+    static bool Offered(Component* feature);
+    uint64_t bonusButtonsFoundAt_ = 0;  // the frame they were last looked for
     std::vector<FeatureProbe> features_;
     bool featuresProbed_ = false;
     int shownSlot_ = 0;
