@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/feature_hooks.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
@@ -13,7 +14,6 @@
 #include "platform/scene/ui.h"
 #include "platform/store/date_stamp.h"
 #include "platform/store/pref_store.h"
-#include "core/scene_lookup.h"
 #include "services/ad_button.h"
 
 namespace hl {
@@ -131,8 +131,8 @@ TimedRoutine GameManager::SetFalseCanvas() {
 
 TimedRoutine GameManager::SetActiveAnimals() {
     co_await Wait(0.00001f);
-    // The character switch belongs to the animal slots; it is found by its registered name.
-    if (Component* animalSwitch = Object().GetComponentByType("AnimalSwitch")) animalSwitch->SetEnabled(true);
+    // The character switch belongs to the animal slots, built on the economy.
+    SwitchOnHook<SwitchedOnByGameManager>(Object());
 }
 
 void GameManager::InAppRating() { StartRoutine(InAppRatingRoutine()); }
@@ -255,11 +255,10 @@ TimedRoutine GameManager::LikeIconRoutine(Ref<SceneObject> tr) {
 
 void GameManager::TapLike(Ref<SceneObject> tr) { StartRoutine(TapLikeRoutine(tr)); }
 
-// The DNA one tap earns: `purchase` of the live tap button, read through its field table so that
-// the economy does not depend on the tap subsystem's headers.
+// The DNA one tap earns: `purchase` of the first shown tap button.
 double GameManager::TapPurchase() const {
-    Component* tap = FindShownComponent(GetScene(), "TapButton");
-    return tap ? NumberField(*tap, "purchase", 0) : 0;
+    const TapIncome* tap = GetScene().FirstOfType<TapIncome>();
+    return tap ? tap->DnaOfOneTap() : 0;
 }
 
 TimedRoutine GameManager::TapLikeRoutine(Ref<SceneObject> tr) {

@@ -11,6 +11,7 @@ void BoostCycle::Describe(Fields& f) {
     Component::Describe(f);
     f.Field("counter", counter);
     f.Field("turn", turn);
+    f.Field("counterBool", counterBool);
 }
 
 }  // namespace hl

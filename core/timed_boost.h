@@ -33,6 +33,7 @@ public:
 
     float counter = 0;
     int32_t turn = 0;
+    bool counterBool = false;  // the countdown runs; the cycle recomputes it every frame
 
     void Describe(Fields& f) override;
 };

@@ -2,20 +2,16 @@
 // purchase does, the finished form and the discount badge.
 #include <cmath>
 
+#include "evolution/part_discount.h"
 #include "evolution_fixture.h"
 
 namespace hl {
 namespace {
 
-// A stand-in for the professor's discount, found by its registered name and its field.
-class ProfessorTubeProbe : public Component {
-public:
-    const char* TypeName() const override { return "ProfessorTube"; }
-    std::unique_ptr<Component> CloneComponent() const override { return std::make_unique<ProfessorTubeProbe>(*this); }
-    void Describe(Fields& f) override {
-        Component::Describe(f);
-        f.Field("halfPurchase", halfPurchase);
-    }
+// A stand-in for the professor's discount, found by the interface the part panels own.
+class ProfessorTubeProbe : public Component, public PartDiscount {
+    HL_COMPONENT(ProfessorTubeProbe)
+    float HalfPurchase() const override { return halfPurchase; }
     float halfPurchase = 1;
 };
 
