@@ -35,7 +35,7 @@ std::string Join(const std::vector<std::string>& items, const char* separator) {
 
 std::string Usage() {
     return "usage: hybridlab simulate --profile " + Join(ProfileNames(), "|") +
-           " --hours H [--seed N] [--out DIR]";
+           " --hours H [--seed N] [--out DIR] [--content DIR]";
 }
 
 bool ParseNumber(const std::string& text, double& out) {
@@ -327,6 +327,44 @@ std::string SlotTable(const SimulationResult& r) {
         out << line;
     }
     return out.str();
+}
+
+std::vector<std::string> PacingProblems(const SimulationResult& r) {
+    std::vector<std::string> problems;
+    auto find = [&](const char* kind, int slot) -> const Milestone* {
+        for (const Milestone& m : r.milestones)
+            if (m.kind == kind && m.number == slot) return &m;
+        return nullptr;
+    };
+    char line[200];
+    double previous = 0;
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        if (slot > 1 && !find("unlock", slot)) {
+            std::snprintf(line, sizeof line, "slot %d's unlock price %.0f was not reached", slot,
+                          r.unlockPrices[static_cast<size_t>(slot - 1)]);
+            problems.push_back(line);
+            break;
+        }
+        const Milestone* finished = find("slot_finished", slot);
+        if (!finished) {
+            std::snprintf(line, sizeof line, "slot %d was not finished in %.1f simulated hours", slot, r.simulatedSeconds / 3600);
+            problems.push_back(line);
+            break;
+        }
+        const double took = finished->detail;
+        if (slot == 1 && (took < 10 || took > 20)) {
+            std::snprintf(line, sizeof line, "slot 1 took %.2f min, not 10 to 20", took);
+            problems.push_back(line);
+        }
+        if (slot > 1 && took <= previous * 1.1) {
+            std::snprintf(line, sizeof line, "slot %d took %.2f min, not clearly longer than slot %d's %.2f", slot, took,
+                          slot - 1, previous);
+            problems.push_back(line);
+        }
+        previous = took;
+    }
+    for (std::string& p : problems) p += "\n" + SlotTable(r);
+    return problems;
 }
 
 int RunSimulate(int argc, char** argv, int first) {

@@ -1,7 +1,7 @@
 // The balance simulator: plays the real game headless at a fixed frame step as a player profile
 // would, and writes what happened as CSV files.
 //
-//   hybridlab simulate --profile idle|tapper|engaged --hours H [--seed N] [--out DIR]
+//   hybridlab simulate --profile idle|tapper|engaged --hours H [--seed N] [--out DIR] [--content DIR]
 //
 // In DIR: PROFILE-timeline.csv, one row per simulated minute, and PROFILE-milestones.csv, one row
 // per finished slot, unlocked slot and level reached. Both are written aside and moved into place
@@ -67,6 +67,11 @@ bool Simulate(const SimulateOptions& options, SimulationResult& result, std::str
 
 // The table of slot times, as the summary and the pacing test print it.
 std::string SlotTable(const SimulationResult& result);
+
+// The pacing the cost tables promise, held against a run: slot 1 finished in 10 to 20 minutes, each
+// later slot clearly longer (by a tenth at least) than the one before, every slot's unlock price
+// earned. One message per broken promise, each followed by the table of times; empty when kept.
+std::vector<std::string> PacingProblems(const SimulationResult& result);
 
 // `hybridlab simulate ...`: the exit code.
 int RunSimulate(int argc, char** argv, int first);

@@ -22,43 +22,47 @@ fs::path TempDir(const std::string& name) {
     return dir;
 }
 
-const Milestone* Find(const SimulationResult& r, const std::string& kind, int number) {
-    for (const Milestone& m : r.milestones)
-        if (m.kind == kind && m.number == number) return &m;
-    return nullptr;
-}
-
 // The pacing of the game as a player who taps and buys all the time meets it: the first animal in
 // 10 to 20 minutes, each later one clearly longer than the one before, and every slot's unlock price
 // earned on the way. A change of the cost tables that breaks this prints the table of times.
 TEST(SimulatePacing, TapperMeetsThePacingOfEverySlot) {
     SimulateOptions options;
     options.profile = "tapper";
-    options.hours = 9;
+    options.hours = 8;  // the eighth slot is finished after about 7.7 hours
     options.contentDir = HL_CONTENT_DIR;
     SimulationResult r;
     std::string error;
     ASSERT_TRUE(Simulate(options, r, error)) << error;
-    const std::string table = SlotTable(r);
-    std::printf("[ pacing ] tapper, %.0f frames/s of simulation\n%s", r.FramesPerSecond(), table.c_str());
+    std::printf("[ pacing ] tapper, %.0f frames/s of simulation\n%s", r.FramesPerSecond(), SlotTable(r).c_str());
+    for (const std::string& problem : PacingProblems(r)) ADD_FAILURE() << problem;
+}
 
-    const Milestone* first = Find(r, "slot_finished", 1);
-    ASSERT_NE(first, nullptr) << table;
-    EXPECT_GE(first->detail, 10.0) << table;
-    EXPECT_LE(first->detail, 20.0) << table;
-    double previous = first->detail;
-    for (int slot = 2; slot <= kSlotCount; ++slot) {
-        EXPECT_NE(Find(r, "unlock", slot), nullptr)
-            << "slot " << slot << "'s unlock price " << r.unlockPrices[slot - 1] << " was not reached\n" << table;
-        const Milestone* finished = Find(r, "slot_finished", slot);
-        if (!finished) {
-            ADD_FAILURE() << "slot " << slot << " not finished in " << options.hours << " h\n" << table;
-            break;
-        }
-        EXPECT_GT(finished->detail, previous * 1.1) << "slot " << slot << " is not clearly longer than slot "
-                                                    << slot - 1 << "\n" << table;
-        previous = finished->detail;
+// A cost table that breaks the promise is caught and shown: slot 3 made quick to finish.
+TEST(SimulatePacing, ACostTableThatBreaksThePacingFailsWithTheTable) {
+    const fs::path content = TempDir("content");
+    fs::copy(HL_CONTENT_DIR, content, fs::copy_options::recursive);
+    std::stringstream table;
+    table << std::ifstream(content / "tables" / "slot3.json").rdbuf();
+    std::string text = table.str();
+    for (size_t at = 0; (at = text.find("\"needToFinish\": ", at)) != std::string::npos;) {
+        at += 16;
+        text.replace(at, text.find('}', at) - at, "2");
     }
+    std::ofstream(content / "tables" / "slot3.json") << text;
+
+    SimulateOptions options;
+    options.profile = "tapper";
+    options.hours = 1.5;
+    options.contentDir = content;
+    SimulationResult r;
+    std::string error;
+    ASSERT_TRUE(Simulate(options, r, error)) << error;
+    const auto problems = PacingProblems(r);
+    ASSERT_GE(problems.size(), 1u) << SlotTable(r);
+    EXPECT_EQ(problems[0].rfind("slot 3 took ", 0), 0u) << problems[0];
+    EXPECT_NE(problems[0].find("not clearly longer than slot 2's"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("slot  unlock price  unlocked at (min)"), std::string::npos) << "no table of times";
+    fs::remove_all(content);
 }
 
 std::vector<std::string> Lines(const fs::path& file) {
