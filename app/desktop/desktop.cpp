@@ -262,7 +262,7 @@ bool Desktop::StartGame(std::string& error) {
         options.manualClock = true;
         options.clockUtcTicks = SystemUtcTicks();
         options.tzMinutes = SystemTzMinutes();
-        const auto dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+        const auto dataDir = options.dataDir.empty() ? DefaultDataDir(options.appName) : options.dataDir;
         std::map<std::string, PrefValue> saved;
         if (std::filesystem::exists(StorePathIn(dataDir))) saved = SqliteBackend(StorePathIn(dataDir)).LoadAll();
         recorder_->Begin(saved, *options.clockUtcTicks, *options.tzMinutes, options.seed);
