@@ -73,8 +73,10 @@ public:
             const fs::path final = dir / (profile + "-" + kind + ".csv");
             const fs::path aside = dir / ("." + profile + "-" + kind + ".csv.part");
             names_.push_back({aside, final});
-            std::ofstream probe(aside);
-            if (!probe) return Fail(error, "--out: cannot write in " + dir.string());
+            // Tried now and written at the end: a run that is stopped leaves nothing behind.
+            const bool writable = static_cast<bool>(std::ofstream(aside));
+            fs::remove(aside, ec);
+            if (!writable) return Fail(error, "--out: cannot write in " + dir.string());
         }
         return true;
     }
