@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core fonts-noto-color-emoji
   xvfb xauth xdotool
   ffmpeg
+  python3-matplotlib
 )
 # `setup.sh fuzz`: also clang and its libFuzzer, for scripts/fuzz.sh.
 if [ "${1:-}" = fuzz ]; then
