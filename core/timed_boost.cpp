@@ -10,6 +10,7 @@ void TimedBoost::Describe(Fields& f) {
 void BoostCycle::Describe(Fields& f) {
     Component::Describe(f);
     f.Field("counter", counter);
+    f.Field("counterBool", counterBool);
     f.Field("turn", turn);
 }
 

@@ -68,7 +68,6 @@ private:
     Ref<SceneObject> container_;
     Image* panelImage_ = nullptr;
     Image* buttonImage_ = nullptr;
-    ForeignNumber discount_{"ProfessorTube", "halfPurchase", 1.0f};
     // What the labels show, so that they are formatted again only when their numbers change.
     bool priceShown_ = false, revenueShown_ = false, barShown_ = false;
     float shownPrice_ = 0, shownRevenue_ = 0;

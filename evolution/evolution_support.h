@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,23 +23,6 @@ void PlayEffectIfSoundOn(Engine& engine, const std::string& effect);
 
 // Shows or hides an object that may be missing.
 inline void SetShown(SceneObject* object, bool shown);
-
-// Reads a number field of another subsystem's single component through its field table, so the
-// panels follow it without depending on its header (the professor's discount factor). Resolved once
-// per scene; a missing component reads `fallback`.
-class ForeignNumber {
-public:
-    ForeignNumber(std::string typeName, std::string field, float fallback)
-        : typeName_(std::move(typeName)), field_(std::move(field)), fallback_(fallback) {}
-    float Read(const Scene& scene);
-
-private:
-    std::string typeName_, field_;
-    float fallback_;
-    const Scene* resolvedFor_ = nullptr;
-    Ref<Component> source_;
-    std::function<float()> get_;
-};
 
 }  // namespace hl
 

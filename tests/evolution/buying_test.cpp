@@ -2,26 +2,21 @@
 // purchase does, the finished form and the discount badge.
 #include <cmath>
 
+#include "evolution/part_discount.h"
 #include "evolution_fixture.h"
 
 namespace hl {
 namespace {
 
-// A stand-in for the professor's discount, found by its registered name and its field.
-class ProfessorTubeProbe : public Component {
-public:
-    const char* TypeName() const override { return "ProfessorTube"; }
-    std::unique_ptr<Component> CloneComponent() const override { return std::make_unique<ProfessorTubeProbe>(*this); }
-    void Describe(Fields& f) override {
-        Component::Describe(f);
-        f.Field("halfPurchase", halfPurchase);
-    }
-    float halfPurchase = 1;
+// A discount of the kind the professor runs: the panels read its factor through the hook it fills.
+class DiscountProbe : public PartDiscount {
+    HL_COMPONENT(DiscountProbe)
+    void StartForSeconds(float seconds) override { Multipletime += seconds; }
 };
 
 struct Buying : testing::EvolutionFixture {
     SceneObject* part = nullptr;
-    ProfessorTubeProbe* tube = nullptr;
+    DiscountProbe* tube = nullptr;
 
     // A part priced 10 x 2^n with 10 needed; `owned` saved before the start.
     void Build(int owned = 0, int need = 10) {
@@ -29,7 +24,7 @@ struct Buying : testing::EvolutionFixture {
         AddEconomy();
         AddLab();
         AddSelector();
-        tube = &scene->CreateRoot("ProfessorTube").AddComponent<ProfessorTubeProbe>();
+        tube = &scene->CreateRoot("ProfessorTube").AddComponent<DiscountProbe>();
         part = &AddPart(Ui(scene->CreateRoot("Canvas"), "CatContainer"), "Head");
         Configure(*part, 10, 2, 1, need);
         GoLive();

@@ -1,0 +1,42 @@
+// The professor tube: walks into the lab and offers the half-price discount; a claim halves every
+// part price for 60 s (the lucky wheel and the return to the lab grant it for other times).
+#pragma once
+
+#include "boosts/professor.h"
+#include "evolution/part_discount.h"
+
+namespace hl {
+
+class ProfessorTube : public Professor<PartDiscount> {
+    HL_COMPONENT(ProfessorTube)
+
+    static inline Ref<ProfessorTube> instance;
+    static constexpr float kClaimSeconds = 60, kInsideX = 1.75f, kOutsideX = 4;
+
+    Ref<SceneObject> discountPanel;
+
+    void Awake() override;
+    void Start() override;
+    void Update(float dt) override;
+
+    void SetEvolvePurchaseToHalf();
+    void SetEvolvePurchaseToHalfWithLuckyWheel(float time);
+    void SetEvolvePurchaseToOne();
+    void OpenPanel();
+    void ClosePanel();
+    void PanelSetActiveFalse();
+    void MoveToInSide();
+    void MoveToOutSide() override;
+    void CheckObjectIsClicked();
+    void Countdown(float dt);
+
+    void StartForSeconds(float seconds) override { SetEvolvePurchaseToHalfWithLuckyWheel(seconds); }
+
+    void Describe(Fields& f) override;
+
+private:
+    void Run(float seconds);
+    bool walkingIn_ = false;
+};
+
+}  // namespace hl
