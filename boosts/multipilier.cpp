@@ -36,6 +36,10 @@ MultipilierCounter* Multipilier::Counter() const {
 void Multipilier::Start() {
     flashImage = Object().Child(1);
     countBool = true;
+    // The income engine sets its factor back to 1 when it starts, which may be after the game
+    // manager restored this boost: a restored run keeps the income tripled.
+    if (Multipletime > 0)
+        if (GainIncoming* income = Income()) income->multipilier = 3;
 }
 
 void Multipilier::Update(float dt) {

@@ -193,7 +193,7 @@ void GameManager::SetActiveBoosts() {
     PrefStore& store = Eng().Store();
     if (proffesorBoosts) {
         const float counter = store.GetFloat("ProffesorBoostTime", 0.0f);
-        proffesorBoosts->counter = counter > 0 ? counter : 200.0f;
+        proffesorBoosts->counter = counter > 0 && std::isfinite(counter) ? counter : 200.0f;
         proffesorBoosts->turn = store.GetInt("ProffesorTurn", 0);
     }
     const std::array<std::pair<const char*, TimedBoost*>, 5> rows = {{
@@ -205,7 +205,8 @@ void GameManager::SetActiveBoosts() {
     }};
     for (const auto& [key, boost] : rows) {
         const float t = store.GetFloat(key, 0.0f);
-        if (!boost || !(t > 0)) continue;
+        // A damaged or tampered time (not a number, infinite) restores nothing.
+        if (!boost || !(t > 0) || !std::isfinite(t)) continue;
         if (boost->ShowObjectOnRestore()) boost->Object().SetActive(true);
         boost->StartForSeconds(t);
     }
