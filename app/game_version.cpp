@@ -2,6 +2,7 @@
 
 namespace hl {
 
+const char* GameName() { return "hybridlab"; }
 const char* GameVersion() { return HYBRIDLAB_VERSION; }
 
 }  // namespace hl

@@ -4,7 +4,9 @@
 #include <iostream>
 
 #include "app/desktop/desktop.h"
+#include "app/game_version.h"
 #include "app/host/host.h"
+#include "app/host/host_flags.h"
 
 namespace {
 
@@ -12,10 +14,18 @@ int RunHost(int argc, char** argv) {
     hl::HostFlags flags;
     std::string error;
     if (!hl::ParseHostFlags(argc, argv, 2, flags, error)) {
-        std::cerr << "hybridlab host: " << error << "\n"
-                  << "usage: hybridlab host [--data DIR] [--content DIR] [--script FILE] [--fps N] [--seed N]"
-                     " [--clock ISO-8601-UTC] [--tz MINUTES]\n";
+        std::cerr << "hybridlab host: " << error << "\n" << hl::HostUsage();
         return 2;
+    }
+    if (flags.help) {
+        // The commands as this host answers them, straight from its table.
+        hl::Host commands(flags.app);
+        std::cout << hl::HostFlagsHelp() << "\nCommands:\n" << commands.Commands().Help();
+        return 0;
+    }
+    if (flags.version) {
+        std::cout << hl::GameName() << " " << hl::GameVersion() << "\n";
+        return 0;
     }
     hl::Host host(flags.app);
     host.SetFrameTime(1.0f / flags.fps);

@@ -24,6 +24,7 @@
 #include "app/desktop/sound_player.h"
 #include "app/desktop/sprite_cache.h"
 #include "app/desktop/text_cache.h"
+#include "app/game_version.h"
 #include "app/host/host.h"
 #include "platform/scene/content.h"
 #include "platform/scene/engine.h"
@@ -91,6 +92,9 @@ public:
     Desktop(DesktopFlags flags) : flags_(std::move(flags)), started_(SteadyClock::now()) {}
     ~Desktop();
     int Run();
+    // The window's own script commands (`screenshot`, `mouse`, `window`, `rect`) as rows of the host's
+    // command table.
+    void AddScriptCommands(CommandTable& table);
 
 private:
     bool OpenWindow(std::string& error);
@@ -102,8 +106,8 @@ private:
     // The window's services on the engine the game runs on now (Attach plugs them into each new one
     // already; this keeps them there whatever starts an engine) and the sound's pause following it.
     void EnsureConnected();
-    // The desktop's own script commands (`mouse`, `window`, `rect`); false for a host command.
-    bool DesktopCommand(const std::string& line, std::string& answer);
+    std::string MouseCommand(const std::string& args);
+    std::string WindowCommand(const std::string& args);
     // `rect ADDR`: where an interface element is on the window, in the pixels `mouse` takes.
     std::string ElementRect(const std::string& addr);
     int RunRealTime();
@@ -385,7 +389,7 @@ int Desktop::RunScript() {
         std::fprintf(stderr, "hybridlab: cannot read the script %s\n", flags_.script.c_str());
         return 1;
     }
-    host_->SetScreenshotTaker([this](const std::string& file, std::string& error) { return Screenshot(file, error); });
+    AddScriptCommands(host_->Commands());
     host_->SetFrameObserver([this] { AfterFrame(host_->FrameTime()); ++frames_; });
     if (Draw(true)) Present();
     std::string line;
@@ -394,8 +398,7 @@ int Desktop::RunScript() {
         if (first == std::string::npos || line[first] == '#') continue;
         const size_t last = line.find_last_not_of(" \t\r");
         const std::string command = line.substr(first, last - first + 1);
-        std::string answer;
-        if (!DesktopCommand(command, answer)) answer = host_->Execute(command);
+        const std::string answer = host_->Execute(command);
         EnsureConnected();
         std::cout << answer << std::endl;
     }
@@ -403,59 +406,62 @@ int Desktop::RunScript() {
     return 0;
 }
 
-bool Desktop::DesktopCommand(const std::string& line, std::string& answer) {
-    std::istringstream in(line);
-    std::string verb, what;
-    in >> verb >> what;
+void Desktop::AddScriptCommands(CommandTable& table) {
+    table.Add({"screenshot", "screenshot FILE", "desktop only: the window's picture as a PNG", kRestOfLine,
+               [this](const std::string& file) {
+                   if (file.empty()) return std::string("error usage: screenshot FILE");
+                   std::string error;
+                   return Screenshot(file, error) ? std::string("ok") : "error " + error;
+               }});
+    table.Add({"mouse", "mouse down|move|up X Y", "desktop only: a mouse press, drag or release at window pixels", 3,
+               [this](const std::string& args) { return MouseCommand(args); }});
+    table.Add({"window", "window focus-lost|focus-gained|minimised|restored|hidden|shown|close",
+               "desktop only: a window event, handled as the real one", 1,
+               [this](const std::string& args) { return WindowCommand(args); }});
+    // The address is the rest of the line (names may hold spaces).
+    table.Add({"rect", "rect ADDR",
+               "desktop only: an interface element's box on the window, ok [LEFT,TOP,WIDTH,HEIGHT] in the pixels mouse takes",
+               kRestOfLine, [this](const std::string& addr) { return ElementRect(addr); }});
+}
+
+// Window pixels, as the mouse reports them; handled as a real press, drag or release.
+std::string Desktop::MouseCommand(const std::string& args) {
+    std::istringstream in(args);
+    std::string what, extra;
+    float x = 0, y = 0;
+    if (!(in >> what >> x >> y) || (in >> extra) || (what != "down" && what != "move" && what != "up"))
+        return "error usage: mouse down|move|up X Y";
     SDL_Event e{};
-    if (verb == "rect") {
-        // The address is the rest of the line (names may hold spaces).
-        const size_t start = line.find_first_not_of(' ', verb.size());
-        answer = ElementRect(start == std::string::npos ? "" : line.substr(start));
-        return true;
-    }
-    if (verb == "mouse") {
-        // Window pixels, as the mouse reports them; handled as a real press, drag or release.
-        float x = 0, y = 0;
-        std::string extra;
-        if (!(in >> x >> y) || (in >> extra) || (what != "down" && what != "move" && what != "up")) {
-            answer = "error usage: mouse down|move|up X Y";
-            return true;
-        }
-        e.type = what == "down" ? SDL_MOUSEBUTTONDOWN : what == "up" ? SDL_MOUSEBUTTONUP : SDL_MOUSEMOTION;
-        if (e.type == SDL_MOUSEMOTION) {
-            e.motion.x = static_cast<Sint32>(x);
-            e.motion.y = static_cast<Sint32>(y);
-            e.motion.state = mouseHeld_ ? SDL_BUTTON_LMASK : 0;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = static_cast<Sint32>(x);
-            e.button.y = static_cast<Sint32>(y);
-            e.button.clicks = 1;
-        }
-    } else if (verb == "window") {
-        static const std::pair<const char*, SDL_WindowEventID> kEvents[] = {
-            {"focus-lost", SDL_WINDOWEVENT_FOCUS_LOST}, {"focus-gained", SDL_WINDOWEVENT_FOCUS_GAINED},
-            {"minimised", SDL_WINDOWEVENT_MINIMIZED},   {"restored", SDL_WINDOWEVENT_RESTORED},
-            {"hidden", SDL_WINDOWEVENT_HIDDEN},         {"shown", SDL_WINDOWEVENT_SHOWN},
-            {"close", SDL_WINDOWEVENT_CLOSE}};
-        e.type = SDL_WINDOWEVENT;
-        bool known = false;
-        for (auto [name, id] : kEvents)
-            if (what == name) {
-                e.window.event = static_cast<Uint8>(id);
-                known = true;
-            }
-        if (!known) {
-            answer = "error usage: window focus-lost|focus-gained|minimised|restored|hidden|shown|close";
-            return true;
-        }
+    e.type = what == "down" ? SDL_MOUSEBUTTONDOWN : what == "up" ? SDL_MOUSEBUTTONUP : SDL_MOUSEMOTION;
+    if (e.type == SDL_MOUSEMOTION) {
+        e.motion.x = static_cast<Sint32>(x);
+        e.motion.y = static_cast<Sint32>(y);
+        e.motion.state = mouseHeld_ ? SDL_BUTTON_LMASK : 0;
     } else {
-        return false;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<Sint32>(x);
+        e.button.y = static_cast<Sint32>(y);
+        e.button.clicks = 1;
     }
     HandleEvent(e, true);
-    answer = "ok";
-    return true;
+    return "ok";
+}
+
+std::string Desktop::WindowCommand(const std::string& what) {
+    static const std::pair<const char*, SDL_WindowEventID> kEvents[] = {
+        {"focus-lost", SDL_WINDOWEVENT_FOCUS_LOST}, {"focus-gained", SDL_WINDOWEVENT_FOCUS_GAINED},
+        {"minimised", SDL_WINDOWEVENT_MINIMIZED},   {"restored", SDL_WINDOWEVENT_RESTORED},
+        {"hidden", SDL_WINDOWEVENT_HIDDEN},         {"shown", SDL_WINDOWEVENT_SHOWN},
+        {"close", SDL_WINDOWEVENT_CLOSE}};
+    for (auto [name, id] : kEvents)
+        if (what == name) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = static_cast<Uint8>(id);
+            HandleEvent(e, true);
+            return "ok";
+        }
+    return "error usage: window focus-lost|focus-gained|minimised|restored|hidden|shown|close";
 }
 
 // The object at a path the host printed: roots and children by name, refusing a name that two share.
@@ -688,8 +694,19 @@ int RunDesktop(int argc, char** argv, int firstArg) {
     DesktopFlags flags;
     std::string error;
     if (!ParseDesktopFlags(argc, argv, firstArg, flags, error)) {
-        std::fprintf(stderr, "hybridlab: %s\n", error.c_str());
+        std::fprintf(stderr, "hybridlab: %s\n%s", error.c_str(), DesktopUsage().c_str());
         return 2;
+    }
+    if (flags.help) {
+        // The script commands as a script reaches them: the host's table with the window's rows in it.
+        Host commands(flags.app);
+        Desktop(flags).AddScriptCommands(commands.Commands());
+        std::printf("%s\nScript commands (--script FILE):\n%s", DesktopFlagsHelp().c_str(), commands.Commands().Help().c_str());
+        return 0;
+    }
+    if (flags.version) {
+        std::printf("%s %s\n", GameName(), GameVersion());
+        return 0;
     }
     return Desktop(std::move(flags)).Run();
 }

@@ -19,6 +19,7 @@ namespace hl {
 //                     handled as the real events are (the real ones are ignored while a script plays), and
 //                       rect ADDR                       an interface element's box on the window, in the
 //                                                       pixels `mouse` takes: ok [LEFT,TOP,WIDTH,HEIGHT]
+//   --help, --version the usage, the flags and the script commands, or the game's name and version
 // Returns the process exit code: 0, 1 when the game cannot start or a scene cannot load, 2 for bad flags.
 //
 // HYBRIDLAB_STATS=1 prints start-up times, the frame rate and processor use on stderr;

@@ -1,4 +1,4 @@
-// The desktop's command-line flags (listed in desktop.h).
+// The desktop's command-line flags (what they do is in desktop.h).
 #pragma once
 
 #include <cstdint>
@@ -15,9 +15,16 @@ struct DesktopFlags {
     std::string screenshot;
     std::optional<int64_t> frames;
     int windowWidth = 0, windowHeight = 0;  // 0: fitted to the screen
+    bool help = false;     // --help: the usage, the flags and the script commands on stdout
+    bool version = false;  // --version: the game's name and version on stdout
 };
 
-// False with a message naming the bad flag.
+// False with a one-line message naming the bad flag.
 bool ParseDesktopFlags(int argc, char** argv, int firstArg, DesktopFlags& flags, std::string& error);
+
+// "usage: hybridlab [--data DIR] ...": the forms of the program, one a line.
+std::string DesktopUsage();
+// The usage, what the window does, and every flag with its meaning; the script commands follow it.
+std::string DesktopFlagsHelp();
 
 }  // namespace hl

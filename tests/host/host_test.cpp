@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/host/host.h"
 #include "platform/store/clock.h"
 
@@ -95,9 +97,9 @@ TEST_F(HostFixture, BadInputGetsAnErrorLineAndTheHostGoesOn) {
         {"get @Missing", "error no component Missing (0 found)"},
         {"get /Canvas/Counter.nothing", "error no field \"nothing\" on /Canvas/Counter"},
         {"get /Canvas/AddButton.enabled", "error ambiguous field \"enabled\" on /Canvas/AddButton: 2 components have it"},
-        {"frames -1", "error usage: frames N (N >= 0)"},
-        {"frames x", "error usage: frames N (N >= 0)"},
-        {"dt 0", "error usage: dt SECONDS (0 < SECONDS <= 3600)"},
+        {"frames -1", "error usage: frames N (0 <= N <= 10000000)"},
+        {"frames x", "error usage: frames N (0 <= N <= 10000000)"},
+        {"dt 0", "error usage: dt SECONDS (0.0001 <= SECONDS <= 1)"},
         {"set @DemoCounter.count \"three\"", "error count: expected int"},
         {"call @DemoCounter.Add 3", "error Add: expects 0 argument(s), got 1"},
         {"call @DemoCounter.Jump", "error no action \"Jump\" on DemoCounter of /Logic"},
@@ -111,6 +113,90 @@ TEST_F(HostFixture, BadInputGetsAnErrorLineAndTheHostGoesOn) {
     };
     for (const auto& e : table) EXPECT_EQ(Run(e.command), e.answer) << e.command;
     EXPECT_EQ(Run("scene"), "ok 0");
+}
+
+// A mistyped number must not hold the host for hours, nor a number that is none move the clock.
+TEST_F(HostFixture, NumbersOutsideTheirBoundsAreRefusedWithTheBound) {
+    const std::string framesUsage = "error usage: frames N (0 <= N <= 10000000)";
+    const std::string dtUsage = "error usage: dt SECONDS (0.0001 <= SECONDS <= 1)";
+    const std::string repeatUsage = "error usage: repeat N COMMAND [; COMMAND ...] (0 <= N <= 1000000)";
+    const Exchange table[] = {
+        {"frames 10000001", framesUsage.c_str()},
+        {"frames 99999999999999999999", framesUsage.c_str()},
+        {"frames 0", "ok"},
+        {"repeat 1000001 frames 0", repeatUsage.c_str()},
+        {"repeat -1 frames 0", repeatUsage.c_str()},
+        {"repeat 0 frames 1", "ok"},
+        {"dt 0.5", "ok"},
+        {"dt nan", dtUsage.c_str()},
+        {"dt NaN", dtUsage.c_str()},
+        {"dt inf", dtUsage.c_str()},
+        {"dt 1e-9", dtUsage.c_str()},
+        {"dt 0.00009", dtUsage.c_str()},
+        {"dt 1.01", dtUsage.c_str()},
+        {"dt 3600", dtUsage.c_str()},
+        // The refused frame times did not take: still half a second a frame.
+        {"clock set 2026-03-01T10:00:00Z", "ok"},
+        {"wait 1", "ok"},
+        {"clock", "ok \"2026-03-01T10:00:01Z\""},
+        {"wait 5000001", "error usage: wait SECONDS (0 <= SECONDS <= 5000000: at most 10000000 frames of 0.5 s)"},
+        {"wait nan", "error usage: wait SECONDS (0 <= SECONDS <= 5000000: at most 10000000 frames of 0.5 s)"},
+        {"wait inf", "error usage: wait SECONDS (0 <= SECONDS <= 5000000: at most 10000000 frames of 0.5 s)"},
+        {"wait -1", "error usage: wait SECONDS (0 <= SECONDS <= 5000000: at most 10000000 frames of 0.5 s)"},
+        {"dt 0.0001", "ok"},
+        {"wait 1000.0001", "error usage: wait SECONDS (0 <= SECONDS <= 999.9999747: at most 10000000 frames of 0.0001 s)"},
+        {"dt 1", "ok"},
+        {"wait 2", "ok"},
+        {"clock", "ok \"2026-03-01T10:00:03Z\""},
+        // The clock stays within the moments it can show: 0001-01-01 to 9999-12-31 23:59:59.9999999.
+        {"clock advance nan", "error usage: clock advance SECONDS (-63907956003 <= SECONDS <= 251629941596: the clock stays within 0001-01-01..9999-12-31)"},
+        {"clock set 9999-12-31T23:59:00Z", "ok"},
+        {"clock advance 60", "error usage: clock advance SECONDS (-315537897540 <= SECONDS <= 59: the clock stays within 0001-01-01..9999-12-31)"},
+        {"clock advance 59", "ok"},
+        {"clock", "ok \"9999-12-31T23:59:59Z\""},
+        {"clock advance 1e18", "error usage: clock advance SECONDS (-315537897599 <= SECONDS <= 0: the clock stays within 0001-01-01..9999-12-31)"},
+        {"clock set 0001-01-01T00:00:10Z", "ok"},
+        {"clock advance -11", "error usage: clock advance SECONDS (-10 <= SECONDS <= 315537897589: the clock stays within 0001-01-01..9999-12-31)"},
+        {"clock advance -1e18", "error usage: clock advance SECONDS (-10 <= SECONDS <= 315537897589: the clock stays within 0001-01-01..9999-12-31)"},
+        {"clock advance -10", "ok"},
+        {"clock", "ok \"0001-01-01T00:00:00Z\""},
+    };
+    for (const auto& e : table) EXPECT_EQ(Run(e.command), e.answer) << e.command;
+}
+
+// Extra words are refused by every command the same way, and the command does nothing.
+TEST_F(HostFixture, EveryCommandRefusesWordsBeyondItsOwn) {
+    ASSERT_EQ(Run("call @DemoCounter.Add"), "ok");  // one pulse, and a count only this run of the app has
+    ASSERT_EQ(Run("clock set 2026-03-01T12:00:00Z"), "ok");
+    const Exchange table[] = {
+        {"pause x", "error usage: pause"},
+        {"resume x", "error usage: resume"},
+        {"relaunch x", "error usage: relaunch"},
+        {"quit x", "error usage: quit"},
+        {"scene x", "error usage: scene"},
+        {"sounds x", "error usage: sounds"},
+        {"haptics x", "error usage: haptics"},
+        {"check x", "error usage: check"},
+        {"frames 1 2", "error usage: frames N (0 <= N <= 10000000)"},
+        {"wait 1 2", "error usage: wait SECONDS (at most 10000000 frames)"},
+        {"dt 0.1 0.2", "error usage: dt SECONDS (0.0001 <= SECONDS <= 1)"},
+        {"load 0 0", "error usage: load N"},
+        {"tz 60 60", "error usage: tz MINUTES (-1440..1440)"},
+        {"events app x", "error usage: events [design|param|app]"},
+        {"pointer down 1 2 3", "error usage: pointer down|move|up X Y"},
+        {"clock x", "error usage: clock | clock set YYYY-MM-DDTHH:MM:SSZ | clock advance SECONDS"},
+        {"clock set 2026-01-01T00:00:00Z x", "error usage: clock set YYYY-MM-DDTHH:MM:SSZ"},
+        {"clock advance 1 2", "error usage: clock advance SECONDS"},
+        {"pref save x", "error usage: pref save"},
+        {"pref", "error usage: pref get KEY | pref set KEY int|float|string VALUE | pref save"},
+        {"pref forget K", "error usage: pref get KEY | pref set KEY int|float|string VALUE | pref save"},
+    };
+    for (const auto& e : table) EXPECT_EQ(Run(e.command), e.answer) << e.command;
+    EXPECT_FALSE(host->QuitRequested());
+    EXPECT_EQ(Run("clock"), "ok \"2026-03-01T12:00:00Z\"");  // not moved
+    EXPECT_EQ(Run("frames 1"), "ok");                         // not paused
+    EXPECT_EQ(Run("get @DemoCounter.count"), "ok 1");          // not relaunched
+    EXPECT_EQ(Run("haptics"), "ok 1");                        // not read
 }
 
 TEST_F(HostFixture, ClickNeedsAShownInteractableButton) {
@@ -161,6 +247,33 @@ TEST_F(HostFixture, DumpIsOneLineOfJson) {
 }
 
 TEST_F(HostFixture, ContentCheckOfASoundFolderIsEmpty) { EXPECT_EQ(Run("check"), "ok []"); }
+
+// A content file with a byte that is not UTF-8 (here a name in another encoding) is a problem the
+// check lists, with the byte shown as U+FFFD, instead of an answer that ends the host.
+TEST(HostContentCheck, ListsAProblemWithABrokenByteAsOneJsonLine) {
+    const fs::path dir = fs::temp_directory_path() / ("hl-host-utf8-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(kDemoContent, dir / "content", fs::copy_options::recursive);
+    std::ofstream(dir / "content" / "build.json") << R"({ "scenes": ["scenes/demo.json", "scenes/broken.json"] })";
+    std::ofstream(dir / "content" / "scenes" / "broken.json", std::ios::binary) << "{ \"name\": \"Broken\", \"objects\": [ { \"name\": \"Caf\xE9\" } ] }";
+    AppOptions o;
+    o.dataDir = dir / "data";
+    o.contentDir = dir / "content";
+    o.manualClock = true;
+    Host host(o);
+    std::string error;
+    ASSERT_TRUE(host.Start(error)) << error;
+    const std::string answer = host.Execute("check");
+    ASSERT_EQ(answer.rfind("ok [", 0), 0u) << answer;
+    const auto problems = nlohmann::json::parse(answer.substr(3));
+    ASSERT_EQ(problems.size(), 1u) << answer;
+    const std::string problem = problems[0].get<std::string>();
+    EXPECT_NE(problem.find("broken.json"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("\xEF\xBF\xBD"), std::string::npos) << problem;  // U+FFFD
+    EXPECT_EQ(host.Execute("scene"), "ok 0");
+    fs::remove_all(dir);
+}
 
 TEST(HostProgram, RunsAScriptAndAnswersOneLinePerCommand) {
     const fs::path dir = fs::temp_directory_path() / ("hl-host-cli-" + std::to_string(::getpid()));
