@@ -42,7 +42,7 @@ void AutoUpgrade::Update(float dt) {
 }
 
 void AutoUpgrade::ClickButton(Ref<SceneObject> cont) {
-    if (cont && PressFirstAffordablePart(*cont)) TapCount -= kBuyEvery;
+    if (cont && presser_.PressFirstAffordablePart(*cont)) TapCount -= kBuyEvery;
 }
 
 void AutoUpgrade::Count(float dt) {

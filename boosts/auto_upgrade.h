@@ -3,6 +3,7 @@
 // click window lasts 30 s. It keeps nothing across scenes.
 #pragma once
 
+#include "boosts/boost_support.h"
 #include "boosts/wandering_boost.h"
 
 namespace hl {
@@ -39,6 +40,7 @@ class AutoUpgrade : public WanderingBoost {
 private:
     void Run(float seconds);
     SceneObject* QualifyingContainer() const;
+    PartPresser presser_;
 };
 
 }  // namespace hl

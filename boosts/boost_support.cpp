@@ -36,6 +36,20 @@ std::string MinutesSeconds(float seconds) {
     return buf;
 }
 
+namespace {
+int64_t WholeSecondsOf(float seconds) { return seconds > 0 ? static_cast<int64_t>(std::floor(static_cast<double>(seconds))) : 0; }
+}  // namespace
+
+void TimeLabel::Show(Text* label, float seconds, bool withHours) {
+    if (!label) return;
+    const int64_t whole = WholeSecondsOf(seconds);
+    if (label == label_ && whole == shown_ && withHours == withHours_ && !label->text.empty()) return;
+    label->text = withHours ? HoursMinutesSeconds(seconds) : MinutesSeconds(seconds);
+    label_ = label;
+    shown_ = whole;
+    withHours_ = withHours;
+}
+
 void Show(SceneObject* object, bool shown) {
     if (object && object->ActiveSelf() != shown) object->SetActive(shown);
 }
@@ -76,13 +90,19 @@ void ShowBadge(SceneObject* badge, bool& mayShow, const std::string& state) {
     if (auto* animation = badge->GetComponent<AnimationPlayer>()) animation->Play(state);
 }
 
-bool PressFirstAffordablePart(SceneObject& container) {
+bool PartPresser::PressFirstAffordablePart(SceneObject& container) {
+    if (&container != container_ || container.ChildCount() != childCount_) {
+        container_ = &container;
+        childCount_ = container.ChildCount();
+        panels_.clear();
+        for (const auto& child : container.Children()) panels_.emplace_back(child->GetComponent<AnimalProduct>());
+    }
     const float balance = Money::Instance ? Money::Instance->money : 0.0f;
-    for (const auto& child : container.Children()) {
-        const auto* panel = child->GetComponent<AnimalProduct>();
+    for (const Ref<AnimalProduct>& ref : panels_) {
+        AnimalProduct* panel = ref.get();
         const ProductClass* part = panel ? panel->Product() : nullptr;
         if (!part || !(panel->nextCost < balance) || part->owned >= panel->needToFinish) continue;
-        if (SceneObject* buy = child->Child(0))
+        if (SceneObject* buy = panel->Object().Child(0))
             if (auto* button = buy->GetComponent<Button>()) button->Submit();
         return true;
     }

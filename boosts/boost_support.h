@@ -2,13 +2,16 @@
 // panels' slides, the extra-time badge and the automatic purchase of one affordable part.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/scene/math.h"
 #include "platform/scene/ref.h"
 
 namespace hl {
 
+class AnimalProduct;
 class Engine;
 class SceneObject;
 class Text;
@@ -16,6 +19,17 @@ class Text;
 // Remaining seconds as "hh:mm:ss" of whole seconds (days dropped), and as "mm:ss".
 std::string HoursMinutesSeconds(float seconds);
 std::string MinutesSeconds(float seconds);
+
+// A countdown label, written again only when the whole seconds it shows change.
+class TimeLabel {
+public:
+    void Show(Text* label, float seconds, bool withHours);
+
+private:
+    const Text* label_ = nullptr;
+    int64_t shown_ = -1;
+    bool withHours_ = false;
+};
 
 // Shows or hides an object that may be missing.
 void Show(SceneObject* object, bool shown);
@@ -36,7 +50,16 @@ void ShowBadge(SceneObject* badge, bool& mayShow, const std::string& state);
 
 // The automatic purchase in one animal container: the first part panel whose price is strictly
 // below the DNA balance and which is not finished gets a simulated press on its buy button (its
-// first child). True when a part was pressed.
-bool PressFirstAffordablePart(SceneObject& container);
+// first child). True when a part was pressed. The container's panels are found once and again only
+// when its children change.
+class PartPresser {
+public:
+    bool PressFirstAffordablePart(SceneObject& container);
+
+private:
+    const SceneObject* container_ = nullptr;
+    size_t childCount_ = 0;
+    std::vector<Ref<AnimalProduct>> panels_;  // one per child, empty where a child is no part panel
+};
 
 }  // namespace hl

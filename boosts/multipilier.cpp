@@ -61,7 +61,7 @@ void Multipilier::Count(float dt) {
 }
 
 void Multipilier::Countdown(float dt) {
-    if (uıCountDownText) uıCountDownText->text = MinutesSeconds(Multipletime);
+    timeLabel_.Show(uıCountDownText.get(), Multipletime, /*withHours=*/false);
     Multipletime = std::clamp(Multipletime - dt, 0.0f, kLongestRun);
     if (mult3CountDownImage) mult3CountDownImage->SetFill(Multipletime / kClaimSeconds);
     TintLastSeconds(uıCountDownText.get(), Multipletime, kPureRed);

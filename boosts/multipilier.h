@@ -3,6 +3,7 @@
 // parent's MultipilierCounter) and waits 55 s for a claim.
 #pragma once
 
+#include "boosts/boost_support.h"
 #include "core/timed_boost.h"
 #include "platform/scene/ui.h"
 
@@ -52,6 +53,7 @@ private:
     Button* OwnButton() const { return GetComponent<Button>(); }
 
     Ref<GainIncoming> income_;
+    TimeLabel timeLabel_;
 };
 
 }  // namespace hl

@@ -58,7 +58,7 @@ void Professor<Base>::EnableAnimation(bool on) {
 
 template <class Base>
 bool Professor<Base>::CountdownRunsOut(float dt) {
-    if (countdownText) countdownText->text = HoursMinutesSeconds(this->Multipletime);
+    timeLabel_.Show(countdownText.get(), this->Multipletime, /*withHours=*/true);
     this->Multipletime -= dt;
     TintLastSeconds(countdownText.get(), this->Multipletime, redColor);
     // Only a running bonus shows the badge: a countdown on its own zero time changes nothing else.

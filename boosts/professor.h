@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "boosts/boost_support.h"
 #include "core/timed_boost.h"
 #include "platform/scene/math.h"
 #include "platform/scene/ui.h"
@@ -53,6 +54,9 @@ protected:
     void ResetBadgeNow();
     void SlideIn(SceneObject* panel);
     void SlideOut(SceneObject* panel);
+
+private:
+    TimeLabel timeLabel_;
 };
 
 }  // namespace hl

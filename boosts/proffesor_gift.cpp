@@ -136,7 +136,7 @@ void ProffesorGift::SetTapPerSecond(float dt) {
 }
 
 void ProffesorGift::ClickButton(Ref<SceneObject> cont) {
-    if (cont && PressFirstAffordablePart(*cont)) TapCount -= kEvery;
+    if (cont && presser_.PressFirstAffordablePart(*cont)) TapCount -= kEvery;
 }
 
 void ProffesorGift::AutoTap(float dt) {

@@ -3,6 +3,7 @@
 // animal containers.
 #pragma once
 
+#include "boosts/boost_support.h"
 #include "boosts/professor.h"
 
 namespace hl {
@@ -56,6 +57,7 @@ class ProffesorGift : public Professor<TimedBoost> {
 private:
     void Run(float seconds);
     SceneObject* QualifyingContainer() const;
+    PartPresser presser_;
 };
 
 }  // namespace hl

@@ -46,7 +46,7 @@ bool WanderingBoost::ClickWindowRunsOut(float dt) {
 
 void WanderingBoost::ShowAndCountDown(float dt) {
     Show(countdownTextBackGround, true);
-    if (uıCountDownText) uıCountDownText->text = HoursMinutesSeconds(Multipletime);
+    timeLabel_.Show(uıCountDownText.get(), Multipletime, /*withHours=*/true);
     Multipletime -= dt;
 }
 

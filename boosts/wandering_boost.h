@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "boosts/boost_support.h"
 #include "core/timed_boost.h"
 #include "platform/scene/math.h"
 #include "platform/scene/ui.h"
@@ -48,6 +49,7 @@ protected:
 
 private:
     float window_;
+    TimeLabel timeLabel_;
 };
 
 class ClockBoost;

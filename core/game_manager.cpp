@@ -257,10 +257,20 @@ TimedRoutine GameManager::LikeIconRoutine(Ref<SceneObject> tr) {
 void GameManager::TapLike(Ref<SceneObject> tr) { StartRoutine(TapLikeRoutine(tr)); }
 
 // The DNA one tap earns: `purchase` of the live tap button, read through its field table so that
-// the economy does not depend on the tap subsystem's headers.
-double GameManager::TapPurchase() const {
-    Component* tap = FindShownComponent(GetScene(), "TapButton");
-    return tap ? NumberField(*tap, "purchase", 0) : 0;
+// the economy does not depend on the tap subsystem's headers. Found once, and again only when the
+// button found is gone or hidden (an automatic tap asks five times a second).
+double GameManager::TapPurchase() {
+    if (!tapSource_ || !tapSource_->IsActiveAndEnabled()) {
+        tapSource_ = FindShownComponent(GetScene(), "TapButton");
+        tapPurchase_ = nullptr;
+        if (tapSource_) {
+            Fields f(tapSource_.get());
+            tapSource_->Describe(f);
+            if (const FieldEntry* entry = f.FindField("purchase")) tapPurchase_ = entry->get;
+        }
+    }
+    double out = 0;
+    return tapSource_ && tapPurchase_ && tapPurchase_().ToDouble(out) ? out : 0;
 }
 
 TimedRoutine GameManager::TapLikeRoutine(Ref<SceneObject> tr) {

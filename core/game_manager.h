@@ -3,6 +3,7 @@
 // holds the bonus-claim button being paid and offers the short number format.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/timed_boost.h"
@@ -72,13 +73,16 @@ class GameManager : public Component {
     void Describe(Fields& f) override;
 
 private:
-    double TapPurchase() const;
+    double TapPurchase();
     void FlyOut(const Ref<SceneObject>& icon, const Ref<SceneObject>& target);
     TimedRoutine SetFalseCanvas();
     TimedRoutine SetActiveAnimals();
     TimedRoutine InAppRatingRoutine();
     TimedRoutine LikeIconRoutine(Ref<SceneObject> tr);
     TimedRoutine TapLikeRoutine(Ref<SceneObject> tr);
+
+    Ref<Component> tapSource_;               // the tap button whose DNA per tap the tap icons show
+    std::function<Value()> tapPurchase_;     // its `purchase`, read through its field table
 };
 
 }  // namespace hl
