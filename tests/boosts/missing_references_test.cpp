@@ -2,9 +2,13 @@
 // references set: each action and many frames do nothing harmful.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <span>
 
 #include "../core/economy_fixture.h"
+#include "boosts/boosts_content_check.h"
+#include "boosts/proffesor_boosts.h"
+#include "boosts/tapx3.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
 
@@ -40,6 +44,24 @@ TEST_F(MissingReferences, EveryActionAndFrameOfABareComponentIsHarmless) {
     }
     // The grants and claims just made go on counting with nothing to show them on.
     Run(20.0f);
+}
+
+// The content check names the file, the object, the component and what is missing.
+TEST_F(MissingReferences, TheContentCheckReportsEachMissingReferenceAndPlace) {
+    SceneObject& button = scene->CreateRoot("Boosts").CreateChild("Tapx3");
+    button.AddComponent<Tapx3>();
+    scene->CreateRoot("Professors").AddComponent<ProffesorBoosts>();
+    const auto problems = CheckBoostContent(*scene, "scenes/lab.json");
+    auto has = [&](const std::string& text) { return std::find(problems.begin(), problems.end(), text) != problems.end(); };
+    EXPECT_TRUE(has("scenes/lab.json: /Boosts/Tapx3#Tapx3.panel: not set; the component needs it to work"));
+    EXPECT_TRUE(has("scenes/lab.json: /Boosts/Tapx3#Tapx3.instantDnaClock: not set; the component needs it to work"));
+    EXPECT_TRUE(has("scenes/lab.json: /Boosts/Tapx3#Tapx3: its button needs a second child, the flash image"));
+    EXPECT_TRUE(has("scenes/lab.json: /Professors#ProffesorBoosts: child 0 must carry the ProfessorTube"));
+    EXPECT_TRUE(has("scenes/lab.json: /Professors#ProffesorBoosts.SelectCnvas: not set; the component needs it to work"));
+    // References that are set are not reported.
+    button.GetComponent<Tapx3>()->panel = &button;
+    const auto after = CheckBoostContent(*scene, "scenes/lab.json");
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const std::string& p) { return p.find(".panel:") != std::string::npos; }), 0);
 }
 
 }  // namespace
