@@ -8,7 +8,7 @@
 #include "bench/laboratory_fixture.h"
 #include "core/boost_panel.h"
 #include "core/gain_incoming.h"
-#include "evolution/product_class.h"
+#include "core/product_class.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/store/pref_store.h"
 

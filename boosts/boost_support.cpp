@@ -5,7 +5,7 @@
 
 #include "core/money.h"
 #include "evolution/animal_product.h"
-#include "evolution/product_class.h"
+#include "core/product_class.h"
 #include "platform/scene/animation.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"

@@ -1,7 +1,6 @@
 // What the two professors share: the walk in and out of the lab, the 30 s click window, the tap on
 // their hit shape, the offer panel's slide and the countdown of their bonus with its extra-time badge.
-// The tube runs the part discount (a PartDiscount), the gift a plain timed boost; both derive from
-// Professor over that base.
+// Both are timed boosts; the tube also runs the part discount.
 #pragma once
 
 #include <string>
@@ -15,8 +14,7 @@ namespace hl {
 
 class ProffesorBoosts;
 
-template <class Base>
-class Professor : public Base {
+class Professor : public TimedBoost {
 public:
     static constexpr float kClickWindow = 30, kNextAfterEnd = 140;
 

@@ -14,7 +14,6 @@ HL_REGISTER_COMPONENT(ProfessorTube);
 
 void ProfessorTube::Awake() {
     if (!instance) instance = this;
-    PartDiscount::Awake();
 }
 
 void ProfessorTube::Start() {
@@ -98,7 +97,8 @@ void ProfessorTube::ClosePanel() { SlideOut(discountPanel.get()); }
 void ProfessorTube::PanelSetActiveFalse() { Show(discountPanel, false); }
 
 void ProfessorTube::Describe(Fields& f) {
-    Professor<PartDiscount>::Describe(f);
+    Professor::Describe(f);
+    f.Field("halfPurchase", halfPurchase);
     f.Ref("discountPanel", discountPanel);
     f.Action("SetEvolvePurchaseToHalf", &ProfessorTube::SetEvolvePurchaseToHalf);
     f.Action("SetEvolvePurchaseToHalfWithLuckyWheel", &ProfessorTube::SetEvolvePurchaseToHalfWithLuckyWheel);

@@ -7,12 +7,13 @@
 
 namespace hl {
 
-class ProfessorTube : public Professor<PartDiscount> {
+class ProfessorTube : public Professor, public PartDiscount {
     HL_COMPONENT(ProfessorTube)
 
     static inline Ref<ProfessorTube> instance;
     static constexpr float kClaimSeconds = 60, kInsideX = 1.75f, kOutsideX = 4;
 
+    float halfPurchase = 1;  // the factor of every part price: 0.5 while a discount runs
     Ref<SceneObject> discountPanel;
 
     void Awake() override;
@@ -31,6 +32,7 @@ class ProfessorTube : public Professor<PartDiscount> {
     void Countdown(float dt);
 
     void StartForSeconds(float seconds) override { SetEvolvePurchaseToHalfWithLuckyWheel(seconds); }
+    float HalfPurchase() const override { return halfPurchase; }
 
     void Describe(Fields& f) override;
 

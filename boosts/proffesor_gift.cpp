@@ -156,7 +156,7 @@ void ProffesorGift::ClosePanel() {
 void ProffesorGift::PanelSetActiveFalse() { Show(boostPanel, false); }
 
 void ProffesorGift::Describe(Fields& f) {
-    Professor<TimedBoost>::Describe(f);
+    Professor::Describe(f);
     f.Field("enableBool", enableBool);
     f.Field("TapBool", TapBool);
     f.Field("TapCount", TapCount);

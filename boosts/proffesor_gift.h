@@ -11,7 +11,7 @@ namespace hl {
 class AutoTap;
 class Tapx3;
 
-class ProffesorGift : public Professor<TimedBoost> {
+class ProffesorGift : public Professor {
     HL_COMPONENT(ProffesorGift)
 
     static constexpr float kClaimSeconds = 30, kInsideX = 1.55f, kOutsideX = 3.16f, kEvery = 0.2f;

@@ -2,16 +2,15 @@
 
 #include <cmath>
 
-#include "core/game_manager.h"
+#include "boosts/tap_counter.h"
 #include "core/gain_incoming.h"
+#include "core/game_manager.h"
 #include "core/money.h"
-#include "evolution/product_class.h"
+#include "core/product_class.h"
 #include "platform/scene/animation.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
-#include "rewards/tap_reward_big.h"
-#include "rewards/tap_reward_small.h"
 #include "services/design_events.h"
 #include "services/param_events.h"
 
@@ -73,8 +72,7 @@ void TapButton::Update(float) {
 
 void TapButton::ButtonClicked() {
     // The tap progress rewards count first, each from its own count.
-    if (TapRewardSmall::instance) TapRewardSmall::instance->IncreaseTapNumber();
-    if (TapRewardBig::instance) TapRewardBig::instance->IncreaseTapNumber();
+    for (TapCounter* counter : LiveTapCounters(GetScene())) counter->IncreaseTapNumber();
     if (tapImage)
         if (auto* animation = tapImage->GetComponent<AnimationPlayer>()) animation->Play("TapImageAnim");
     // The DNA of the last computed frame.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/feature_hooks.h"
 #include "core/timed_boost.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ui.h"
@@ -13,15 +14,15 @@ namespace hl {
 
 class GainIncoming;
 
-class TapButton : public Component {
+class TapButton : public Component, public TapIncome {
     HL_COMPONENT(TapButton)
 
     static inline Ref<TapButton> Instance;
 
     Ref<Button> button;      // found at start: the button on this object
     Ref<Text> buttonText;    // found at start: the text of the first child
-    int32_t price = 0;       // N, the number of animal parts owned
-    float purchase = 0;      // the DNA per tap
+    int32_t price = 0;       // not a price: N, the number of animal parts owned
+    float purchase = 0;      // not a purchase: the DNA one tap earns
     float upgradeMult = 1;   // the tap upgrade multiplier, as saved
     Ref<GainIncoming> gainIncoming;
     Ref<SceneObject> tapImage;  // plays "TapImageAnim" on every tap
@@ -37,6 +38,7 @@ class TapButton : public Component {
 
     // The DNA per tap: 1.002^N x (U x (multiplier x 5 x N)) in 32-bit floats, in that order.
     static float DnaPerTap(int32_t parts, float upgrade, int32_t multiplier);
+    float DnaOfOneTap() const override { return purchase; }
 
     void Describe(Fields& f) override;
 

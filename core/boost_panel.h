@@ -21,10 +21,10 @@ class BoostPanel : public Component {
     Ref<Button> increaseOfflineTimeButton;
     Ref<Text> currentOfflinePercent;
     Ref<Text> currentOfflineTime;
-    Ref<Text> buttoncurrentOfflinePercent;
-    Ref<Text> buttoncurrentOfflineTime;
+    Ref<Text> buttoncurrentOfflinePercent;  // the percentage after the next upgrade
+    Ref<Text> buttoncurrentOfflineTime;     // the cap after the next upgrade
     float nextIncreaseOfflinePercentMoney = 0;  // current prices
-    float nextIncreaseOfflineTimeMoney = 0;
+    float nextIncreaseOfflineTimeMoney = 0;  // a price in DNA, not a time
     float _nextIncreaseOfflinePercentMoney = 270270;  // prices last paid
     float _nextIncreaseOfflineTimeMoney = 270270;
     std::string olddnaImage, oldpanelmage;  // taken from the scene at start

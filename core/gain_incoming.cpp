@@ -1,9 +1,10 @@
 #include "core/gain_incoming.h"
 
 #include "core/diamond.h"
+#include "core/feature_hooks.h"
 #include "core/game_manager.h"
 #include "core/money.h"
-#include "evolution/product_class.h"
+#include "core/product_class.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
@@ -134,8 +135,7 @@ void GainIncoming::CloseAfterClaim() {
 TimedRoutine GainIncoming::DailyHandOver() {
     co_await Wait(0.25f);
     // The daily rewards run their check when this first enables them.
-    if (canvas)
-        if (Component* daily = canvas->GetComponentByType("DailyIncoming")) daily->SetEnabled(true);
+    if (canvas) SwitchOnHook<SwitchedOnAfterOfflineClaim>(*canvas);
 }
 
 void GainIncoming::Describe(Fields& f) {

@@ -13,7 +13,7 @@
 
 namespace hl {
 
-class ProductClass;  // evolution/product_class.h: one animal part
+class ProductClass;  // core/product_class.h: one animal part
 
 class GainIncoming : public Component {
     HL_COMPONENT(GainIncoming)
@@ -24,11 +24,11 @@ class GainIncoming : public Component {
     float multipilier = 1;  // 3 while the triple-income boost runs
     // Every animal part of the scene; each part panel appends its own when it wakes.
     std::vector<Ref<ProductClass>> productList;
-    float gainTime = 0;
-    float nextActionTime = 0;
-    float gainPercent = 10;
-    int32_t offlineTime = 3600;
-    float offlineGain = 0;
+    float gainTime = 0;        // seconds of play since this component started
+    float nextActionTime = 0;  // the play time of the next one-second credit
+    float gainPercent = 10;    // the offline earnings percentage
+    int32_t offlineTime = 3600;  // not the time away: the cap of the offline seconds paid
+    float offlineGain = 0;     // the offline DNA on offer on the panel
 
     Ref<SceneObject> gainedMoneyPanel;
     Ref<Text> gainedMoneyText;

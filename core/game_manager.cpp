@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/feature_hooks.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
@@ -13,7 +14,6 @@
 #include "platform/scene/ui.h"
 #include "platform/store/date_stamp.h"
 #include "platform/store/pref_store.h"
-#include "core/scene_lookup.h"
 #include "services/ad_button.h"
 
 namespace hl {
@@ -131,8 +131,8 @@ TimedRoutine GameManager::SetFalseCanvas() {
 
 TimedRoutine GameManager::SetActiveAnimals() {
     co_await Wait(0.00001f);
-    // The character switch belongs to the animal slots; it is found by its registered name.
-    if (Component* animalSwitch = Object().GetComponentByType("AnimalSwitch")) animalSwitch->SetEnabled(true);
+    // The character switch belongs to the animal slots, built on the economy.
+    SwitchOnHook<SwitchedOnByGameManager>(Object());
 }
 
 void GameManager::InAppRating() { StartRoutine(InAppRatingRoutine()); }
@@ -256,21 +256,14 @@ TimedRoutine GameManager::LikeIconRoutine(Ref<SceneObject> tr) {
 
 void GameManager::TapLike(Ref<SceneObject> tr) { StartRoutine(TapLikeRoutine(tr)); }
 
-// The DNA one tap earns: `purchase` of the live tap button, read through its field table so that
-// the economy does not depend on the tap subsystem's headers. Found once, and again only when the
-// button found is gone or hidden (an automatic tap asks five times a second).
+// The DNA one tap earns: `purchase` of the first shown tap button. Found once, and again only when
+// the one found is gone or hidden (an automatic tap asks five times a second).
 double GameManager::TapPurchase() {
-    if (!tapSource_ || !tapSource_->IsActiveAndEnabled()) {
-        tapSource_ = FindShownComponent(GetScene(), "TapButton");
-        tapPurchase_ = nullptr;
-        if (tapSource_) {
-            Fields f(tapSource_.get());
-            tapSource_->Describe(f);
-            if (const FieldEntry* entry = f.FindField("purchase")) tapPurchase_ = entry->get;
-        }
+    if (!tapOwner_ || !tapOwner_->IsActiveAndEnabled()) {
+        tap_ = GetScene().FirstOfType<TapIncome>();
+        tapOwner_ = dynamic_cast<Component*>(tap_);
     }
-    double out = 0;
-    return tapSource_ && tapPurchase_ && tapPurchase_().ToDouble(out) ? out : 0;
+    return tapOwner_ && tap_ ? tap_->DnaOfOneTap() : 0;
 }
 
 TimedRoutine GameManager::TapLikeRoutine(Ref<SceneObject> tr) {

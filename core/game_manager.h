@@ -3,7 +3,6 @@
 // holds the bonus-claim button being paid and offers the short number format.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "core/timed_boost.h"
@@ -13,6 +12,7 @@
 namespace hl {
 
 class AdButton;
+class TapIncome;
 
 // The short number format of every DNA amount on screen: two decimals (halves away from zero) and
 // the suffixes K, M, B, T, aa .. ae.
@@ -81,8 +81,8 @@ private:
     TimedRoutine LikeIconRoutine(Ref<SceneObject> tr);
     TimedRoutine TapLikeRoutine(Ref<SceneObject> tr);
 
-    Ref<Component> tapSource_;               // the tap button whose DNA per tap the tap icons show
-    std::function<Value()> tapPurchase_;     // its `purchase`, read through its field table
+    Ref<Component> tapOwner_;         // the tap button whose DNA per tap the tap icons show
+    TapIncome* tap_ = nullptr;        // the same, through its hook
 };
 
 }  // namespace hl

@@ -14,8 +14,8 @@ class LevelScript : public Component {
     static inline Ref<LevelScript> Instance;
 
     int32_t level = 1;
-    int32_t xpOfLevel = 0;
-    int32_t needToFinishLevel = 350;
+    int32_t xpOfLevel = 0;            // points gathered toward the next level
+    int32_t needToFinishLevel = 350;  // points needed per level, the same for every level
 
     Ref<Image> barImage;
     Ref<Text> levelText;
@@ -24,8 +24,8 @@ class LevelScript : public Component {
     Ref<SceneObject> HandImageText;
     Ref<SceneObject> levelUpGainPanel;
     Ref<Text> gainText;
-    Ref<SceneObject> diamondText;
-    Ref<SceneObject> dnaText;
+    Ref<SceneObject> diamondText;  // not a label: the diamond mark of the gain panel
+    Ref<SceneObject> dnaText;      // not a label: the DNA mark of the gain panel
     Ref<SceneObject> diamondImage;  // carries the AnimationPlayer with "DiamondAnim"
     Ref<SceneObject> dnaImage;      // carries the AnimationPlayer with "DnaImageAnim"
     Ref<SceneObject> levelUpDNAPanel;

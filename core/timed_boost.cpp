@@ -10,8 +10,8 @@ void TimedBoost::Describe(Fields& f) {
 void BoostCycle::Describe(Fields& f) {
     Component::Describe(f);
     f.Field("counter", counter);
-    f.Field("counterBool", counterBool);
     f.Field("turn", turn);
+    f.Field("counterBool", counterBool);
 }
 
 }  // namespace hl

@@ -35,8 +35,8 @@ public:
     static constexpr const char* kTypeName = "BoostCycle";
 
     float counter = 0;
-    bool counterBool = false;
     int32_t turn = 0;
+    bool counterBool = false;  // the countdown runs; the cycle recomputes it every frame
 
     void Describe(Fields& f) override;
 };

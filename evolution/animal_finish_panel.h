@@ -14,7 +14,7 @@ class AnimalFinishPanel : public Component {
 
     Ref<Button> panelClaimButton;
     int32_t addDiamond = 0;
-    float addMultipilier = 0;
+    float addMultipilier = 0;  // the amount added to the completed-animal multiplier on claim
     Ref<Text> prizeDiamondText;
     Ref<Text> PrizeMultipilierText;
 

@@ -6,8 +6,7 @@
 #include "core/game_manager.h"
 #include "core/level_script.h"
 #include "core/money.h"
-#include "evolution/part_discount.h"
-#include "evolution/product_class.h"
+#include "core/product_class.h"
 #include "evolution/whole_sale_purchase_button.h"
 #include "platform/scene/animation.h"
 #include "platform/scene/engine.h"
@@ -61,7 +60,7 @@ void AnimalProduct::Update(float) {
     if (!product_) return;
     if (!lightining1 && !lightining2) SetLigthinings();
     if (product_->owned < needToFinish) SetButtonColor();
-    halfPurchase = PartDiscount::Factor();
+    halfPurchase = discount_.Read(GetScene());
     if (WholeSalePurchaseButton::instance) wholeSale = WholeSalePurchaseButton::instance->wholeSale;
     const float revenue = product_->initialRevenue * 2.0f;
     if (revenueText && (!revenueShown_ || revenue != shownRevenue_ || Eng().Texts().Language() != shownLanguage_)) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "evolution/evolution_support.h"
+#include "evolution/part_discount.h"
 #include "platform/scene/component.h"
 #include "platform/scene/math.h"
 #include "platform/scene/ui.h"
@@ -25,7 +26,7 @@ class AnimalProduct : public Component {
     Ref<Image> barImage;
     int32_t needToFinish = 0;
     float nextCost = 0;  // the price of the next press: quantity and discount included
-    int32_t wholeSale = 1;
+    int32_t wholeSale = 1;  // the multi-buy quantity: the parts one press buys, 1, 10 or 100
     std::string oldbuttonImage, oldDnaImage, oldpanelImage;
     std::string greydnaImage, greypanelImage;
     Ref<Image> dnaImage;
@@ -34,9 +35,9 @@ class AnimalProduct : public Component {
     Ref<SceneObject> boostlightining1, boostlightining2;
     Ref<SceneObject> lightiningParticle1, lightiningParticle2;
     Ref<SceneObject> boostlightiningParticle1, boostlightiningParticle2;
-    bool isFinish = false;
+    bool isFinish = false;  // set once the part is finished; never cleared
     Color color;
-    float halfPurchase = 1;
+    float halfPurchase = 1;  // not a purchase: the price factor, 0.5 while the discount runs, else 1
     Ref<SceneObject> discountImage;  // the panel's last child
 
     void Awake() override;
@@ -68,6 +69,7 @@ private:
     Ref<SceneObject> container_;
     Image* panelImage_ = nullptr;
     Image* buttonImage_ = nullptr;
+    DiscountReader discount_;
     // What the labels show, so that they are formatted again only when their numbers change.
     bool priceShown_ = false, revenueShown_ = false, barShown_ = false;
     float shownPrice_ = 0, shownRevenue_ = 0;

@@ -5,18 +5,20 @@
 
 #include <string>
 
+#include "core/feature_hooks.h"
 #include "platform/scene/component.h"
 
 namespace hl {
 
-class AnimalSwitch : public Component {
+class AnimalSwitch : public Component, public SwitchedOnByGameManager {
     HL_COMPONENT(AnimalSwitch)
 
     Ref<SceneObject> characterPanel1, characterPanel2, characterPanel3, characterPanel4;
     Ref<SceneObject> characterPanel5, characterPanel6, characterPanel7, characterPanel8;
     Ref<SceneObject> canvas;
     Ref<SceneObject> Cat, Dog, Tiger, animal4, animal5, animal6, turtle, frog;
-    Ref<SceneObject> momEkran, dadEkran;
+    Ref<SceneObject> momEkran, dadEkran;  // the two screens ("ekran"): mom's and dad's species
+    // Not materials: the names of the species' screen pictures, and the picture of an empty screen.
     std::string catMat, beeMat, dogMat, seehorseMat, tigerMat, ıguanaMat, flamingoMat, dragonMat;
     std::string pandaMat, butterflyMat, horseMat, sharkMat, turtleMat, chickenMat, frogMat, kangorooMat;
     std::string emptyMat;

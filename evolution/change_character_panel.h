@@ -19,7 +19,7 @@ class ChangeCharacterPanel : public Component {
     Color color;       // the other tabs
     Color color2;      // the chosen tab
     Color colorGreen;  // affordable and locked
-    int32_t order = 1;
+    int32_t order = 1;  // not a sort order: the number of the slot shown, 1 to 8
 
     void Update(float dt) override;
     // Bound to the tab.

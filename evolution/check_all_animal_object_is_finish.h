@@ -18,10 +18,10 @@ class CheckAllAnimalObjectIsFinish : public Component {
     HL_COMPONENT(CheckAllAnimalObjectIsFinish)
 
     std::string animal;  // the slot's tag: the slot number followed by "Order"
-    int32_t count = 0;
+    int32_t count = 0;  // finished parts of the placed animal, recounted every frame
     Ref<SceneObject> panel;  // the completion panel, with its AnimalFinishPanel
     int32_t prizeDiamond = 0;
-    float multipilier = 0;
+    float multipilier = 0;  // not a factor: the amount added to the completed-animal multiplier
     Ref<SceneObject> CompletedUI;
     Ref<SceneObject> collectionButton;
 

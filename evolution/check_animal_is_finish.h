@@ -10,9 +10,9 @@ namespace hl {
 class CheckAnimalIsFinish : public Component {
     HL_COMPONENT(CheckAnimalIsFinish)
 
-    Ref<SceneObject> animal;
+    Ref<SceneObject> animal;  // the finished animal's model in the tube
     std::string prefsName;  // a slot's tag: the slot number followed by "Order"
-    Ref<SceneObject> saglamTup;
+    Ref<SceneObject> saglamTup;  // the repaired (intact) tube of the tube room
 
     void Update(float dt) override;
 

@@ -1,9 +1,9 @@
 #include "evolution/close_to_finish_animal_script.h"
 
+#include "core/product_class.h"
 #include "evolution/animal_product.h"
 #include "evolution/evolution_support.h"
 #include "evolution/finish_animal.h"
-#include "evolution/product_class.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"

@@ -15,9 +15,9 @@ class AnimalProduct;
 class CloseToFinishAnimalScript : public Component {
     HL_COMPONENT(CloseToFinishAnimalScript)
 
-    int32_t needFinish = 0;
-    int32_t currentUpdate = 0;
-    float percent = 0;
+    int32_t needFinish = 0;     // parts needed to finish the animal, over all its part panels
+    int32_t currentUpdate = 0;  // parts owned, over all its part panels
+    float percent = 0;          // currentUpdate / needFinish x 100
     Ref<SceneObject> adCompleteButton;  // the offer's bonus-claim button, with its FinishAnimal
     Ref<SceneObject> animalPanel;       // its name keys the offer
     Ref<SceneObject> AdPanel;

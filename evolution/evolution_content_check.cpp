@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/product_class.h"
 #include "evolution/animal_product.h"
 #include "evolution/evolution_support.h"
-#include "evolution/product_class.h"
 #include "evolution/purchase_data.h"
 #include "evolution/random_select_manager.h"
 #include "evolution/set_active_animal.h"

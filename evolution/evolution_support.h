@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scene/ref.h"
 
 namespace hl {
 

@@ -1,8 +1,8 @@
 #include "evolution/finish_animal.h"
 
+#include "core/product_class.h"
 #include "evolution/animal_product.h"
 #include "evolution/evolution_support.h"
-#include "evolution/product_class.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
 

@@ -1,27 +1,30 @@
-// The price factor of every animal part: 1, or 0.5 while the half-price discount runs. The discount
-// belongs to the professor bonuses; it derives from PartDiscount and registers itself when it wakes,
-// so that the buy panels read the factor without knowing who runs it.
+// The half-price discount of the professor bonuses, as the part panels see it. The discount is built
+// on the part panels, so it implements this and the panels find it in the scene by it.
 #pragma once
 
-#include "core/timed_boost.h"
+#include "platform/scene/ref.h"
 
 namespace hl {
 
-class PartDiscount : public TimedBoost {
+class Component;
+class Scene;
+
+class PartDiscount {
 public:
-    static constexpr const char* kTypeName = "PartDiscount";
+    virtual ~PartDiscount() = default;
+    // The factor of every part price: 0.5 while the discount runs, 1 otherwise.
+    virtual float HalfPurchase() const = 0;
+};
 
-    static inline Ref<PartDiscount> current;  // the discount of the running scene, if it has one
+// The discount of a scene, shown or not, looked up once per scene; 1 when the scene has none.
+class DiscountReader {
+public:
+    float Read(const Scene& scene);
 
-    float halfPurchase = 1;
-
-    // The factor of the running scene; 1 when no discount is in it.
-    static float Factor() { return current ? current->halfPurchase : 1.0f; }
-
-    void Awake() override {
-        if (!current) current = this;
-    }
-    void Describe(Fields& f) override;
+private:
+    const Scene* resolvedFor_ = nullptr;
+    Ref<Component> owner_;
+    const PartDiscount* discount_ = nullptr;
 };
 
 }  // namespace hl

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "core/product_class.h"
 #include "evolution/animal_product.h"
 #include "evolution/check_all_animal_object_is_finish.h"
 #include "evolution/evolution_support.h"
-#include "evolution/product_class.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "boosts/tap_counter.h"
 #include "platform/scene/component.h"
 #include "platform/scene/math.h"
 #include "platform/scene/routine.h"
 #include "platform/scene/ui.h"
 #include "platform/store/pref_store.h"
+#include "services/bonus_claim_counter.h"
 
 namespace hl {
 
@@ -70,11 +72,12 @@ private:
 };
 
 // The two panels that count taps on the tap button; each tap raises the count at once.
-class TapProgressReward : public ProgressReward {
+class TapProgressReward : public ProgressReward, public TapCounter {
 public:
     int32_t numberOfPressedTap = 0;
 
-    void IncreaseTapNumber();
+    void IncreaseTapNumber() override;
+    int32_t CountingGoal() const override { return Rules().goal; }
     void Describe(Fields& f) override;
 
 protected:
@@ -87,11 +90,12 @@ protected:
 };
 
 // The two panels that count bonus claims; a claim is counted when its slide arrives.
-class ClaimProgressReward : public ProgressReward {
+class ClaimProgressReward : public ProgressReward, public BonusClaimCounter {
 public:
     int32_t numberOfWatchingAd = 0;
 
-    void IncreaseWatchingNumber();
+    void IncreaseWatchingNumber() override;
+    int32_t CountingGoal() const override { return Rules().goal; }
     void Describe(Fields& f) override;
 
 protected:

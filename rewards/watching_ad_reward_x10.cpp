@@ -14,12 +14,12 @@ void WatchingAdRewardX10::Awake() {
 
 bool WatchingAdRewardX10::SlidesAt(int32_t before) const { return before >= 5 && before <= 9; }
 
-// The professor cycle and the gift are reached through the timed-boost bases they derive from: the
-// gift's timed start is its EnableBonusesForSeconds.
 void WatchingAdRewardX10::PayReward() {
     if (!proffesorGiftButton) return;
-    if (SceneObject* cycleObject = proffesorGiftButton->Parent())
-        if (auto* cycle = cycleObject->GetComponent<BoostCycle>()) cycle->counterBool = false;
+    // The professor cycle (ProffesorBoosts) stops counting, and the gift (ProffesorGift) starts all
+    // its bonuses: the gift's timed start is its EnableBonusesForSeconds.
+    if (SceneObject* cycle = proffesorGiftButton->Parent())
+        if (auto* boosts = cycle->GetComponent<BoostCycle>()) boosts->counterBool = false;
     if (auto* gift = proffesorGiftButton->GetComponent<TimedBoost>()) gift->StartForSeconds(kGiftSeconds);
 }
 

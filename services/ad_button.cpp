@@ -1,10 +1,10 @@
 #include "services/ad_button.h"
 
-#include "core/scene_lookup.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/tween.h"
+#include "services/bonus_claim_counter.h"
 #include "services/design_events.h"
 #include "services/param_events.h"
 
@@ -21,8 +21,7 @@ void AdButton::GiveReward() {
     if (DesignEvents::instance) DesignEvents::instance->FullyRV(eventName);
     if (ParamEvents::instance) ParamEvents::instance->FullyRV(eventName);
     // The 5-claim and 10-claim progress rewards count every bonus claim, when the scene has them.
-    if (Component* five = FindShownComponent(GetScene(), "WatchingAdReward")) InvokeAction(*five, "IncreaseWatchingNumber");
-    if (Component* ten = FindShownComponent(GetScene(), "WatchingAdRewardX10")) InvokeAction(*ten, "IncreaseWatchingNumber");
+    for (BonusClaimCounter* counter : ShownClaimCounters(GetScene())) counter->IncreaseWatchingNumber();
     if (button) button->interactable = true;
     if (rewardTarget) ShowUIBonus();
     if (!rewardAction.Empty()) rewardAction.Invoke();

@@ -513,7 +513,7 @@ std::string Desktop::ElementRect(const std::string& addr) {
     for (float fx : {0.0f, 1.0f})
         for (float fy : {0.0f, 1.0f}) {
             const Vec3 c = m.Apply({(fx - pivot.x) * size.x, (fy - pivot.y) * size.y, 0});
-            const SDL_FPoint w = view_.ToWindow({c.x, c.y});
+            const Vec2 w = view_.ToWindow({c.x, c.y});
             x0 = std::min(x0, w.x / ratio);
             x1 = std::max(x1, w.x / ratio);
             y0 = std::min(y0, w.y / ratio);

@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "app/desktop/text_align.h"
 #include "app/desktop/texture.h"
 
 namespace hl {
@@ -56,8 +57,6 @@ struct Label {
     int width = 0, height = 0;        // pixels at the rasterised size
     uint64_t lastUsed = 0;
 };
-
-enum class Align { Left, Center, Right };
 
 class TextCache {
 public:

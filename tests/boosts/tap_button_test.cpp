@@ -108,6 +108,25 @@ TEST_F(Tap, OneTapRaisesTheSharedTapCountByOne) {
     EXPECT_EQ(big->numberOfPressedTap, 3);
 }
 
+TEST_F(Tap, TapPanelsCountWhileHiddenButNotBeforeTheyHaveWoken) {
+    BuildEconomy();
+    tap = &AddTapButton(*canvas);
+    TapRewardSmall& asleep = AddPanel<TapRewardSmall>("Unopened");
+    asleep.Object().Parent()->SetActive(false);  // never shown, so it never wakes
+    small = &AddPanel<TapRewardSmall>("ProgressTap500");
+    big = &AddPanel<TapRewardBig>("ProgressTap1000");
+    GoLive();
+    Frames(1);
+    small->Object().SetActive(false);
+    for (int i = 0; i < 2; ++i) {
+        tap->ButtonClicked();
+        Frames(1);
+    }
+    EXPECT_EQ(small->numberOfPressedTap, 2);
+    EXPECT_EQ(big->numberOfPressedTap, 2);
+    EXPECT_EQ(asleep.numberOfPressedTap, 0);
+}
+
 // A boost with time left, as the triple-tap boost is after being restored.
 class RunningBoost : public TimedBoost {
     HL_COMPONENT(RunningBoost)

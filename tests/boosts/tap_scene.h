@@ -13,7 +13,7 @@
 #include "core/gain_incoming.h"
 #include "core/game_manager.h"
 #include "core/money.h"
-#include "evolution/product_class.h"
+#include "core/product_class.h"
 #include "platform/scene/animation.h"
 #include "rewards/tap_reward_big.h"
 #include "rewards/tap_reward_small.h"

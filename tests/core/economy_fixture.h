@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/feature_hooks.h"
 #include "platform/analytics/analytics_services.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
@@ -15,31 +16,37 @@
 #include "platform/store/clock.h"
 #include "platform/store/pref_store.h"
 #include "platform/store/store_backend.h"
+#include "services/bonus_claim_counter.h"
 
 namespace hl::testing {
 
-// A component that answers to another subsystem's registered name without being registered, so
-// that tests can stand in for features the economy reaches by name (the daily rewards, the tap
-// button, the character switch, the progress rewards).
-class NamedProbe : public Component {
-public:
-    explicit NamedProbe(std::string name) : name_(std::move(name)) {}
-    const char* TypeName() const override { return name_.c_str(); }
-    std::unique_ptr<Component> CloneComponent() const override { return std::make_unique<NamedProbe>(*this); }
-    void Start() override { ++starts; }
-    void Describe(Fields& f) override {
-        Component::Describe(f);
-        f.Field("purchase", purchase);
-        f.Action("IncreaseWatchingNumber", &NamedProbe::IncreaseWatchingNumber);
-    }
-    void IncreaseWatchingNumber() { ++increments; }
+// Stand-ins for the features built on the economy, which it reaches through the interfaces they
+// implement: the character switch, the daily rewards, the tap button and the claim counters.
+class CharacterSwitchProbe : public Component, public SwitchedOnByGameManager {
+    HL_COMPONENT(CharacterSwitchProbe)
+};
 
-    int starts = 0;
-    int increments = 0;
+class DailyRewardsProbe : public Component, public SwitchedOnAfterOfflineClaim {
+    HL_COMPONENT(DailyRewardsProbe)
+};
+
+class TapButtonProbe : public Component, public TapIncome {
+    HL_COMPONENT(TapButtonProbe)
     float purchase = 0;
+    float DnaOfOneTap() const override { return purchase; }
+};
 
-private:
-    std::string name_;
+class ClaimCounterProbe : public Component, public BonusClaimCounter {
+    HL_COMPONENT(ClaimCounterProbe)
+    explicit ClaimCounterProbe(int32_t goal = 5) : goal(goal) {}
+    void IncreaseWatchingNumber() override {
+        ++increments;
+        if (order) order->push_back(goal);
+    }
+    int32_t CountingGoal() const override { return goal; }
+    int32_t goal;
+    int increments = 0;
+    std::vector<int32_t>* order = nullptr;  // the goals of the counters, in the order they counted
 };
 
 struct EconomyFixture : ::testing::Test {

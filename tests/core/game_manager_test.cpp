@@ -11,7 +11,8 @@
 namespace hl {
 namespace {
 
-using testing::NamedProbe;
+using testing::CharacterSwitchProbe;
+using testing::TapButtonProbe;
 
 // The save and restore of the real boosts is tested with them, in tests/boosts.
 struct Manager : testing::EconomyFixture {
@@ -83,7 +84,7 @@ TEST_F(Manager, StartTidiesTheCharacterPanelsAndSwitchesTheCharactersOn) {
     wholeSale.SetActive(false);
     manager->characterPanel = &panels;
     manager->wholeSaleButton = &wholeSale;
-    auto& animalSwitch = manager->Object().AddComponent(std::make_unique<NamedProbe>("AnimalSwitch"));
+    auto& animalSwitch = manager->Object().AddComponent<CharacterSwitchProbe>();
     animalSwitch.SetEnabled(false);
     GoLive();
     Step(1.0f / 60);  // both tidying routines wait until the next frame
@@ -217,7 +218,7 @@ TEST_F(FlyOuts, TapIconShowsTheDnaOfOneTap) {
     tapIcon.transform.localScale = {3, 3, 3};
     manager->tapLikeIcon = &templates;
     SceneObject& tapButton = Active().CreateRoot("TapButton");
-    auto& tap = static_cast<NamedProbe&>(tapButton.AddComponent(std::make_unique<NamedProbe>("TapButton")));
+    auto& tap = tapButton.AddComponent<TapButtonProbe>();
     tap.purchase = 1500;
     manager->TapLike(&tapButton);
     SceneObject* iconPanel = canvas->Find("IconPanel");

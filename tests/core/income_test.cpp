@@ -4,14 +4,14 @@
 #include "core/gain_incoming.h"
 #include "core/game_manager.h"
 #include "core/money.h"
+#include "core/product_class.h"
 #include "economy_fixture.h"
-#include "evolution/product_class.h"
 #include "platform/store/date_stamp.h"
 
 namespace hl {
 namespace {
 
-using testing::NamedProbe;
+using testing::DailyRewardsProbe;
 
 struct Income : testing::EconomyFixture {
     GainIncoming* income = nullptr;
@@ -19,7 +19,7 @@ struct Income : testing::EconomyFixture {
     Diamond* diamond = nullptr;
     SceneObject* panel = nullptr;
     SceneObject* noThanks = nullptr;
-    NamedProbe* daily = nullptr;
+    DailyRewardsProbe* daily = nullptr;
     Text *gained = nullptr, *x3 = nullptr, *x5 = nullptr, *cap = nullptr, *percent = nullptr, *away = nullptr;
     SceneObject* parts = nullptr;
 
@@ -31,7 +31,7 @@ struct Income : testing::EconomyFixture {
         money = &bar.AddComponent<Money>();
         diamond = &bar.AddComponent<Diamond>();
         SceneObject& canvas = scene->CreateRoot("Canvas");
-        daily = static_cast<NamedProbe*>(&canvas.AddComponent(std::make_unique<NamedProbe>("DailyIncoming")));
+        daily = &canvas.AddComponent<DailyRewardsProbe>();
         daily->SetEnabled(false);
         panel = &canvas.CreateChild("GainedMoneyPanel");
         panel->SetActive(false);

@@ -8,15 +8,16 @@
 namespace hl {
 namespace {
 
-// A discount of the kind the professor runs: the panels read its factor through the hook it fills.
-class DiscountProbe : public PartDiscount {
-    HL_COMPONENT(DiscountProbe)
-    void StartForSeconds(float seconds) override { Multipletime += seconds; }
+// A stand-in for the professor's discount, found by the interface the part panels own.
+class ProfessorTubeProbe : public Component, public PartDiscount {
+    HL_COMPONENT(ProfessorTubeProbe)
+    float HalfPurchase() const override { return halfPurchase; }
+    float halfPurchase = 1;
 };
 
 struct Buying : testing::EvolutionFixture {
     SceneObject* part = nullptr;
-    DiscountProbe* tube = nullptr;
+    ProfessorTubeProbe* tube = nullptr;
 
     // A part priced 10 x 2^n with 10 needed; `owned` saved before the start.
     void Build(int owned = 0, int need = 10) {
@@ -24,7 +25,7 @@ struct Buying : testing::EvolutionFixture {
         AddEconomy();
         AddLab();
         AddSelector();
-        tube = &scene->CreateRoot("ProfessorTube").AddComponent<DiscountProbe>();
+        tube = &scene->CreateRoot("ProfessorTube").AddComponent<ProfessorTubeProbe>();
         part = &AddPart(Ui(scene->CreateRoot("Canvas"), "CatContainer"), "Head");
         Configure(*part, 10, 2, 1, need);
         GoLive();

@@ -1,12 +1,24 @@
 // The four progress panels: taps and bonus claims counted in a 24-hour period, the slides at their
 // counts, the rewards paid at the end of a slide and only once per period, and the period's reset.
 #include "../boosts/tap_scene.h"
+#include "core/timed_boost.h"
 #include "platform/scene/tween.h"
 #include "platform/store/date_stamp.h"
 #include "services/ad_button.h"
 
 namespace hl {
 namespace {
+
+// Stand-ins for the professor's gift and its cycle, which the ten-claim reward starts and stops.
+class GiftProbe : public TimedBoost {
+    HL_COMPONENT(GiftProbe)
+    std::vector<float> starts;  // the seconds of each start
+    void StartForSeconds(float seconds) override { starts.push_back(seconds); }
+};
+
+class CycleProbe : public BoostCycle {
+    HL_COMPONENT(CycleProbe)
+};
 
 struct Progress : testing::TapScene {
     static constexpr float kIncome = 12.5f;  // DNA per second
@@ -123,6 +135,12 @@ TEST_F(Progress, TapSlidesComeAtTheirCounts) {
 
 TEST_F(Progress, BonusClaimsAreCountedWhenTheirSlideArrives) {
     Build();
+    SceneObject& professors = canvas->CreateChild("ProffesorBoosts");
+    CycleProbe& cycle = professors.AddComponent<CycleProbe>();
+    cycle.counterBool = true;
+    SceneObject& giftButton = professors.CreateChild("ProffesorGift");
+    GiftProbe& gift = giftButton.AddComponent<GiftProbe>();
+    ten->proffesorGiftButton = &giftButton;
     for (int i = 1; i <= 4; ++i) {
         claim->GiveReward();
         Wait(3.5f);
@@ -156,12 +174,16 @@ TEST_F(Progress, BonusClaimsAreCountedWhenTheirSlideArrives) {
     EXPECT_EQ(store->GetInt("GiftBoostGiven", 0), 1);
     EXPECT_EQ(TextOf(*ten), "10/10");
     EXPECT_EQ(diamond->numberOfDiamond, 10);
+    // The tenth starts the professor's gift for 30 s and stops the professor cycle's countdown.
+    EXPECT_EQ(gift.starts, (std::vector<float>{30.0f}));
+    EXPECT_FALSE(cycle.counterBool);
 
     // Later claims in the period change nothing.
     claim->GiveReward();
     Wait(3.5f);
     EXPECT_FALSE(Away(*five) || Away(*ten));
     EXPECT_EQ(store->GetInt("WatchingAd", 0), 10);
+    EXPECT_EQ(gift.starts.size(), 1u);
 }
 
 TEST_F(Progress, TwoQuickClaimsCountTwice) {

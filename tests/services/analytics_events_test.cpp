@@ -113,11 +113,39 @@ TEST_F(Analytics, WithoutServicesTheWrappersDoNothing) {
     o.store = store;
     o.clock = clock;
     engine = std::make_unique<Engine>(std::move(o));  // no analytics at all
+    ASSERT_EQ(engine->Analytics(), nullptr);
+    store->SetInt("Scene", 1);  // what the game had saved before
+    const std::vector<std::string> keysBefore = store->Keys();
+    std::vector<std::string> devLog;
+    SetAnalyticsDevLogHandler([&devLog](std::string_view line) { devLog.emplace_back(line); });
     Build();
+    // Every event of every wrapper, as the game sends them.
+    design->WatchAd("PROFESSOR TUBE");
     design->TapClick();
+    design->SpentDiamond(10);
+    design->AnimalCompleted("3Order");
+    design->OpenAnimal("Slot 2");
+    design->FullyRV("x5");
+    param->AdsButtonEvents("LUCKY WHEEL");
+    param->EvolvedAnimalsEvents("3Order");
+    param->TechUpgradeEvents("OFFLINE TIME", 2);
     param->TapEvent();
+    param->TubeEvent(1);
+    param->SpendDiamond(10);
+    param->FullyRV("x5");
+    level->LogLevelStartEvent(1);
+    level->LogLevelFailEvent(1);
     level->LogLevelCompleteEvent(1);
-    SUCCEED();
+    Step(1.0f / 60);
+    SetAnalyticsDevLogHandler({});
+    // The wrappers are still the single instances the game calls, and touch nothing else: no saved
+    // key, no developer log line.
+    EXPECT_EQ(DesignEvents::instance.get(), design);
+    EXPECT_EQ(ParamEvents::instance.get(), param);
+    EXPECT_EQ(LevelEvents::instance.get(), level);
+    EXPECT_EQ(store->Keys(), keysBefore);
+    EXPECT_EQ(store->GetInt("Scene", 0), 1);
+    EXPECT_TRUE(devLog.empty()) << devLog.front();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,24 +1,24 @@
 // Bonus-claim buttons: a press records the button on the game manager and pays at once, in order:
 // analytics, the claim-counting progress rewards, the button made pressable, the fly-out, the reward.
 #include "../core/economy_fixture.h"
+#include "core/ad_manager.h"
 #include "core/game_manager.h"
 #include "platform/scene/registry.h"
 #include "services/ad_button.h"
-#include "services/ad_manager.h"
 #include "services/design_events.h"
 #include "services/param_events.h"
 
 namespace hl {
 namespace {
 
-using testing::NamedProbe;
+using testing::ClaimCounterProbe;
 
 // The owning feature's bonus handler, as a scene would bind it.
 class RewardCounter : public Component {
     HL_COMPONENT(RewardCounter)
     int paid = 0;
     int progressSeenAtPay = -1;
-    NamedProbe* progress = nullptr;
+    ClaimCounterProbe* progress = nullptr;
     void Pay() {
         ++paid;
         if (progress) progressSeenAtPay = progress->increments;
@@ -62,8 +62,10 @@ struct BonusClaims : testing::EconomyFixture {
         button->onClick.AddListener([this] { ads->ShowRewardAd(adButton); });
         if (withProgressRewards) {
             SceneObject& rewards = scene->CreateRoot("ProgressRewards");
-            five = static_cast<NamedProbe*>(&rewards.CreateChild("Five").AddComponent(std::make_unique<NamedProbe>("WatchingAdReward")));
-            ten = static_cast<NamedProbe*>(&rewards.CreateChild("Ten").AddComponent(std::make_unique<NamedProbe>("WatchingAdRewardX10")));
+            // The ten-claim counter comes first in the scene; the five-claim one still counts first.
+            ten = &rewards.CreateChild("Ten").AddComponent<ClaimCounterProbe>(10);
+            five = &rewards.CreateChild("Five").AddComponent<ClaimCounterProbe>(5);
+            ten->order = five->order = &countedGoals;
             reward->progress = ten;
         }
         GoLive();
@@ -75,8 +77,9 @@ struct BonusClaims : testing::EconomyFixture {
         for (const auto& c : canvas->Children()) n += c->name == "Icon" && !c->DestroyPending();
         return n;
     }
-    NamedProbe* five = nullptr;
-    NamedProbe* ten = nullptr;
+    ClaimCounterProbe* five = nullptr;
+    ClaimCounterProbe* ten = nullptr;
+    std::vector<int32_t> countedGoals;
 };
 
 TEST_F(BonusClaims, APressPaysAtOnceAndReportsTheClaim) {
@@ -85,8 +88,7 @@ TEST_F(BonusClaims, APressPaysAtOnceAndReportsTheClaim) {
     ads->ShowRewardAd(adButton);
     EXPECT_EQ(manager->button.get(), adButton);
     EXPECT_EQ(reward->paid, 1);
-    EXPECT_EQ(five->increments, 1);
-    EXPECT_EQ(ten->increments, 1);
+    EXPECT_EQ(countedGoals, (std::vector<int32_t>{5, 10}));
     EXPECT_EQ(reward->progressSeenAtPay, 1);  // the progress rewards count before the reward runs
     EXPECT_TRUE(button->interactable);
     const auto design = Events("design");
@@ -134,6 +136,20 @@ TEST_F(BonusClaims, HiddenProgressRewardsAreSkipped) {
     ads->ShowRewardAd(adButton);
     EXPECT_EQ(five->increments, 0);
     EXPECT_EQ(reward->paid, 1);
+}
+
+TEST_F(BonusClaims, OnlyTheFirstShownCounterOfEachGoalCounts) {
+    Build(true, false);
+    auto& second = Active().CreateRoot("MoreProgress").AddComponent<ClaimCounterProbe>(5);
+    Step(1.0f / 60);
+    ads->ShowRewardAd(adButton);
+    EXPECT_EQ(five->increments, 1);
+    EXPECT_EQ(second.increments, 0);
+    five->Object().SetActive(false);  // hidden: the next shown counter of its goal takes its place
+    ads->ShowRewardAd(adButton);
+    EXPECT_EQ(five->increments, 1);
+    EXPECT_EQ(second.increments, 1);
+    EXPECT_EQ(ten->increments, 2);
 }
 
 TEST_F(BonusClaims, ASceneWithoutAGameManagerStillPays) {

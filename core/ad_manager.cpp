@@ -1,4 +1,4 @@
-#include "services/ad_manager.h"
+#include "core/ad_manager.h"
 
 #include "core/game_manager.h"
 #include "platform/scene/registry.h"

@@ -1,4 +1,4 @@
-#include "evolution/product_class.h"
+#include "core/product_class.h"
 
 #include <cmath>
 

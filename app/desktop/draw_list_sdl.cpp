@@ -1,0 +1,143 @@
+#include "app/desktop/draw_list_sdl.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace hl {
+
+namespace {
+
+SDL_Rect ToSdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+SDL_Color ToSdl(Rgba8 c) { return {c.r, c.g, c.b, c.a}; }
+
+SDL_BlendMode ToSdl(DrawBlend blend) {
+    switch (blend) {
+        case DrawBlend::Opaque: return SDL_BLENDMODE_NONE;
+        case DrawBlend::Alpha: return SDL_BLENDMODE_BLEND;
+        case DrawBlend::Add: return SDL_BLENDMODE_ADD;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+SDL_RendererFlip FlipOf(uint8_t flip) {
+    int out = SDL_FLIP_NONE;
+    if (flip & kFlipHorizontal) out |= SDL_FLIP_HORIZONTAL;
+    if (flip & kFlipVertical) out |= SDL_FLIP_VERTICAL;
+    return static_cast<SDL_RendererFlip>(out);
+}
+
+// The vertices go to SDL as they are, read with SDL_Vertex's strides.
+static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(DrawVertex, color) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(DrawVertex, u) == offsetof(SDL_Vertex, tex_coord));
+static_assert(sizeof(Rgba8) == sizeof(SDL_Color));
+
+}  // namespace
+
+// ----------------------------------------------------------------------------------------------
+// Textures for the walk
+
+DrawTexture CachedSources::Named(const Texture* t) {
+    if (!t) return {};
+    return {t, t->id, t->width, t->height, t->slice};
+}
+
+DrawTexture CachedSources::Sprite(const std::string& name) { return Named(sprites_.Get(name)); }
+
+bool CachedSources::Label(const std::string& text, int pixelSize, bool bold, int wrapPixels, Align align,
+                          DrawLabel& out) {
+    const hl::Label* label = texts_.Get(text, pixelSize, bold, wrapPixels, align);
+    if (!label) return false;
+    out.ink = Named(label->ink.get());
+    out.colour = Named(label->colour.get());
+    out.width = label->width;
+    out.height = label->height;
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------------
+// Drawing a list
+
+SdlSubmitter::SdlSubmitter(SDL_Renderer* renderer) : renderer_(renderer), copies_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
+}
+
+void SdlSubmitter::Draw(const DrawList& list, const DrawItem& item, const SDL_Rect& clip) {
+    SDL_RenderSetClipRect(renderer_, &clip);
+    const SDL_BlendMode blend = ToSdl(item.blend);
+    const SDL_Color color = ToSdl(item.color);
+    switch (item.kind) {
+        case DrawItem::Kind::Fill: {
+            const SDL_Rect dst = ToSdl(item.dst);
+            SDL_SetRenderDrawBlendMode(renderer_, blend);
+            SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+            SDL_RenderFillRect(renderer_, &dst);
+            break;
+        }
+        case DrawItem::Kind::Copy: {
+            const Texture& texture = CachedSources::Of(item.texture);
+            const SDL_Rect src = ToSdl(item.src), dst = ToSdl(item.dst);
+            SDL_Texture* copy =
+                software_ && item.flip == kFlipNone ? copies_.Get(texture, src, dst.w, dst.h, color, blend) : nullptr;
+            if (copy) {
+                SDL_RenderCopy(renderer_, copy, nullptr, &dst);
+                break;
+            }
+            SDL_SetTextureBlendMode(texture.get(), blend);
+            SDL_SetTextureColorMod(texture.get(), color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(texture.get(), color.a);
+            SDL_RenderCopyEx(renderer_, texture.get(), &src, &dst, 0, nullptr, FlipOf(item.flip));
+            break;
+        }
+        case DrawItem::Kind::Geometry: {
+            SDL_Texture* texture = CachedSources::Of(item.texture).get();
+            SDL_SetTextureBlendMode(texture, blend);
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+            const DrawVertex* v = &list.vertices[static_cast<size_t>(item.firstVertex)];
+            constexpr int stride = sizeof(DrawVertex);
+            SDL_RenderGeometryRaw(renderer_, texture, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->color), stride,
+                                  &v->u, stride, item.vertexCount, &list.indices[static_cast<size_t>(item.firstIndex)],
+                                  item.indexCount, sizeof(int));
+            break;
+        }
+    }
+}
+
+double SdlSubmitter::Submit(const DrawList& list, const std::vector<PixelRect>& areas, int width, int height,
+                            bool full) {
+    if (!picture_ || pictureW_ != width || pictureH_ != height) {
+        picture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
+        pictureW_ = width;
+        pictureH_ = height;
+        full = true;
+    }
+    const bool kept = picture_ && SDL_SetRenderTarget(renderer_, picture_.get()) == 0;
+    if (!kept) full = true;  // no picture to keep: the window is drawn whole
+    const std::vector<PixelRect> drawnAreas = full ? std::vector<PixelRect>{{0, 0, width, height}} : areas;
+    long drawn = 0;
+    for (const PixelRect& area : drawnAreas) {
+        drawn += area.Area();
+        const SDL_Rect sdlArea = ToSdl(area);
+        SDL_RenderSetClipRect(renderer_, &sdlArea);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &sdlArea);
+        for (const DrawItem& item : list.items) {
+            PixelRect clip;
+            if (Overlap(item.box, area) && Intersect(item.clip, area, clip)) Draw(list, item, ToSdl(clip));
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (kept) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetTextureBlendMode(picture_.get(), SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, picture_.get(), nullptr, nullptr);
+    }
+    copies_.EndDrawing();
+    return static_cast<double>(drawn) / std::max(1.0, static_cast<double>(width) * height);
+}
+
+}  // namespace hl
