@@ -3,6 +3,7 @@
 // Both are timed boosts; the tube also runs the part discount.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "boosts/boost_support.h"
