@@ -14,7 +14,11 @@ BoostCountScript* WanderingBoost::Cycle() const {
     return parent ? parent->GetComponent<BoostCountScript>() : nullptr;
 }
 
-WanderMotion* WanderingBoost::Wander() const { return GetComponent<WanderMotion>(); }
+// Found once: the motion sits on the button's own object.
+WanderMotion* WanderingBoost::Wander() {
+    if (!wander_ || &wander_->Object() != &Object()) wander_ = GetComponent<WanderMotion>();
+    return wander_.get();
+}
 
 void WanderingBoost::Hold(float count) {
     if (BoostCountScript* cycle = Cycle()) {

@@ -41,7 +41,7 @@ protected:
     // Hides the button and its highlight while the cycle counts and a long run is left.
     void SetImageDisabilityOf();
     BoostCountScript* Cycle() const;
-    WanderMotion* Wander() const;
+    WanderMotion* Wander();
     void Hold(float count);
     void Release();
     void Release(float count);
@@ -50,6 +50,7 @@ protected:
 private:
     float window_;
     TimeLabel timeLabel_;
+    Ref<WanderMotion> wander_;
 };
 
 class ClockBoost;
