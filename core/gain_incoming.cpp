@@ -10,15 +10,10 @@
 #include "platform/scene/scene_object.h"
 #include "platform/store/date_stamp.h"
 
-
 namespace hl {
 
 HL_REGISTER_COMPONENT(GainIncoming);
 HL_REGISTER_COMPONENT(CloseOfflineGainPanel);
-
-void GainIncoming::Awake() {
-    if (!instance) instance = this;
-}
 
 void GainIncoming::ResolveKeys() {
     if (percentKey_) return;

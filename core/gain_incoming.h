@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/component.h"
+#include "platform/scene/scene_singleton.h"
 #include "platform/scene/routine.h"
 #include "platform/scene/ui.h"
 #include "platform/store/pref_store.h"
@@ -15,10 +15,10 @@ namespace hl {
 
 class ProductClass;  // core/product_class.h: one animal part
 
-class GainIncoming : public Component {
+class GainIncoming : public SceneSingleton<GainIncoming> {
     HL_COMPONENT(GainIncoming)
 
-    static inline Ref<GainIncoming> instance;
+    static inline const Ref<GainIncoming>& instance = LiveInstance;
 
     float gains = 0;        // income per second of all parts, without the triple-income factor
     float multipilier = 1;  // 3 while the triple-income boost runs
@@ -40,7 +40,6 @@ class GainIncoming : public Component {
     Ref<SceneObject> noThanksButton;
     Ref<SceneObject> canvas;  // carries the daily rewards' DailyIncoming
 
-    void Awake() override;
     void Start() override;
     void Update(float dt) override;
     void OnApplicationPause(bool paused) override;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/game_version.h"
 #include "platform/analytics/analytics_services.h"
 #include "platform/scene/engine.h"
 #include "platform/store/clock.h"
@@ -18,6 +19,8 @@
 namespace hl {
 
 struct AppOptions {
+    std::string appName = kGameName;   // names the user's data folder
+    std::string environmentPrefix = kGameEnvironmentPrefix;
     std::filesystem::path dataDir;     // empty: the user's data folder
     std::filesystem::path contentDir;  // empty: the game's own content
     uint64_t seed = 0x5eed;

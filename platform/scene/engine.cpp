@@ -35,6 +35,8 @@ Engine::Engine(EngineOptions options)
       content_(std::make_unique<Content>()),
       dataDir_(std::move(options.dataDir)),
       appVersion_(std::move(options.appVersion)),
+      appName_(std::move(options.appName)),
+      environmentPrefix_(std::move(options.environmentPrefix)),
       fixedDt_(options.fixedDeltaTime > 0 ? options.fixedDeltaTime : 0.02f) {
     loader_ = std::make_unique<SceneLoader>(*this, *content_);
     RegisterInterfaceProperties(*animations_);

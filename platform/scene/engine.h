@@ -40,6 +40,10 @@ class SceneLoader;
 class Content;
 
 struct EngineOptions {
+    // Who the engine runs for, as the app names itself: the data folder's name, and the prefix of the
+    // settings it reads from the environment (none without one).
+    std::string appName;
+    std::string environmentPrefix;
     std::filesystem::path contentDir;
     std::filesystem::path dataDir;
     std::shared_ptr<PrefStore> store;           // required
@@ -96,6 +100,8 @@ public:
     SceneLoader& Loader() const { return *loader_; }
     Content& GetContent() const { return *content_; }
     const std::string& AppVersion() const { return appVersion_; }
+    const std::string& AppName() const { return appName_; }
+    const std::string& EnvironmentPrefix() const { return environmentPrefix_; }
     const std::filesystem::path& DataDir() const { return dataDir_; }
     const std::filesystem::path& ContentDir() const { return contentDir_; }
 
@@ -123,6 +129,8 @@ private:
     std::filesystem::path dataDir_;
     std::filesystem::path contentDir_;
     std::string appVersion_;
+    std::string appName_;
+    std::string environmentPrefix_;
     double time_ = 0;
     float dt_ = 0;
     float fixedDt_;

@@ -46,9 +46,9 @@ void SpriteRenderer::Describe(Fields& f) {
     f.Field("sortingOrder", sortingOrder);
     f.Field("mainTexture", material.mainTexture);
     f.Field("secondTexture", material.secondTexture);
-    f.Computed("materialFloats", "list", [this] {
+    f.Computed("materialFloats", "list", [](SpriteRenderer& r) {
         ValueList out;
-        for (const auto& [k, v] : material.floats) out.push_back(ValueList{Value(k), Value(v)});
+        for (const auto& [k, v] : r.material.floats) out.push_back(ValueList{Value(k), Value(v)});
         return Value(std::move(out));
     });
     f.Action("SetMaterialFloat", &SpriteRenderer::SetMaterialFloat);
