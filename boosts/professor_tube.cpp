@@ -12,10 +12,6 @@ namespace hl {
 
 HL_REGISTER_COMPONENT(ProfessorTube);
 
-void ProfessorTube::Awake() {
-    if (!instance) instance = this;
-}
-
 void ProfessorTube::Start() {
     if (discountPanel) panelStartPos = discountPanel->WorldPosition();
 }
@@ -97,7 +93,7 @@ void ProfessorTube::ClosePanel() { SlideOut(discountPanel.get()); }
 void ProfessorTube::PanelSetActiveFalse() { Show(discountPanel, false); }
 
 void ProfessorTube::Describe(Fields& f) {
-    Professor::Describe(f);
+    SceneSingleton::Describe(f);
     f.Field("halfPurchase", halfPurchase);
     f.Ref("discountPanel", discountPanel);
     f.Action("SetEvolvePurchaseToHalf", &ProfessorTube::SetEvolvePurchaseToHalf);

@@ -4,19 +4,19 @@
 
 #include "boosts/professor.h"
 #include "evolution/part_discount.h"
+#include "platform/scene/scene_singleton.h"
 
 namespace hl {
 
-class ProfessorTube : public Professor, public PartDiscount {
+class ProfessorTube : public SceneSingleton<ProfessorTube, SecondInstance::LeavesTheFirst, Professor>, public PartDiscount {
     HL_COMPONENT(ProfessorTube)
 
-    static inline Ref<ProfessorTube> instance;
+    static inline const Ref<ProfessorTube>& instance = LiveInstance;
     static constexpr float kClaimSeconds = 60, kInsideX = 1.75f, kOutsideX = 4;
 
     float halfPurchase = 1;  // the factor of every part price: 0.5 while a discount runs
     Ref<SceneObject> discountPanel;
 
-    void Awake() override;
     void Start() override;
     void Update(float dt) override;
 
