@@ -15,6 +15,11 @@ namespace hl {
 
 class ProductClass;  // core/product_class.h: one animal part
 
+// A saved revenue factor of a layer as the income uses it: one that is not a finite number or is
+// negative (a damaged store) counts as 1.
+inline bool IsUsableLayerFactor(float f) { return f == f && f >= 0 && f <= 3.4e38f; }
+inline float UsableLayerFactor(float f) { return IsUsableLayerFactor(f) ? f : 1.0f; }
+
 class GainIncoming : public SceneSingleton<GainIncoming> {
     HL_COMPONENT(GainIncoming)
 
@@ -65,6 +70,8 @@ private:
         std::string layer;
         PrefStore::Key key;
     };
+    float LayerFactor(const LayerKey& lk);
+    std::vector<std::string> reportedLayers_;  // unusable factors already told in the developer log
     std::vector<LayerKey> layerKeys_;  // one per entry of productList, resolved on first use
     PrefStore::Key percentKey_, timeKey_, multiplierKey_;
 };

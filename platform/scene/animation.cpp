@@ -470,12 +470,15 @@ void AnimationPlayer::LookUpClip(Layer& layer, AnimationSystem& system) {
 
 void AnimationPlayer::Seek(Layer& layer, float normalizedTime) {
     layer.hold = true;
-    layer.dirty = true;
     if (!layer.clip) {
+        layer.dirty = true;
         layer.startNormalized = normalizedTime;
         return;
     }
     const float t = PlaceTime(layer.clip->length, layer.loop, normalizedTime);
+    // The pose on show already: holding it needs no new pose and passes no event.
+    if (t == layer.time && !layer.dirty && !layer.pending) return;
+    layer.dirty = true;
     if (t >= layer.time) {
         // Forward: the events passed on the way are due (and an entry still due stays due).
         if (!layer.pending) {

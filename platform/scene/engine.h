@@ -3,7 +3,7 @@
 // Frame order, the one place it is written down (Engine::Frame follows it step by step):
 //   1. input and interface events: pointer presses and releases, button clicks and submits,
 //      completions posted from other threads
-//   2. fixed ticks at the fixed rate (FixedUpdate), each followed by the 2D overlap reports
+//   2. fixed ticks at the fixed rate (FixedUpdate), each followed by the 2D and 3D overlap reports
 //   3. pending Starts
 //   4. Updates, in scene order
 //   5. routines
@@ -34,6 +34,7 @@ class GameThreadQueue;
 class TweenRunner;
 class AnimationSystem;
 class Physics2D;
+class Physics3D;
 class Input;
 class EventSystem;
 class SceneLoader;
@@ -95,6 +96,7 @@ public:
     TweenRunner& Tweens() const { return *tweens_; }
     AnimationSystem& Animations() const { return *animations_; }
     Physics2D& Physics() const { return *physics_; }
+    Physics3D& Physics3DWorld() const { return *physics3d_; }
     Input& GetInput() const { return *input_; }
     EventSystem& UiEvents() const { return *events_; }
     SceneLoader& Loader() const { return *loader_; }
@@ -120,6 +122,7 @@ private:
     std::unique_ptr<TweenRunner> tweens_;
     std::unique_ptr<AnimationSystem> animations_;
     std::unique_ptr<Physics2D> physics_;
+    std::unique_ptr<Physics3D> physics3d_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<EventSystem> events_;
     std::unique_ptr<Content> content_;
