@@ -240,7 +240,9 @@ void GameManager::CreateLikeIcon(Ref<SceneObject> tr) { StartRoutine(LikeIconRou
 
 TimedRoutine GameManager::LikeIconRoutine(Ref<SceneObject> tr) {
     if (!likeIcon || !tr) co_return;
-    SceneObject* canvasRoot = GetScene().FindAnywhere("Canvas", true);
+    // Found by name once: a purchase (five a second under the automatic purchases) needs it each time.
+    if (!likeIconParent_) likeIconParent_ = GetScene().FindAnywhere("Canvas", true);
+    SceneObject* canvasRoot = likeIconParent_.get();
     SceneObject& copy = GetScene().Instantiate(*likeIcon, canvasRoot);
     copy.transform.localEulerAngles = {};
     copy.SetWorldPosition(tr->WorldPosition());
@@ -265,7 +267,8 @@ double GameManager::TapPurchase() {
 TimedRoutine GameManager::TapLikeRoutine(Ref<SceneObject> tr) {
     if (!tapLikeIcon || !tr || tapLikeIcon->ChildCount() == 0) co_return;
     const int pick = Eng().Rng().Range(0, static_cast<int32_t>(tapLikeIcon->ChildCount()));
-    SceneObject* iconPanel = GetScene().FindAnywhere("IconPanel", true);
+    if (!tapIconParent_) tapIconParent_ = GetScene().FindAnywhere("IconPanel", true);
+    SceneObject* iconPanel = tapIconParent_.get();
     SceneObject& copy = GetScene().Instantiate(*tapLikeIcon->Child(static_cast<size_t>(pick)), iconPanel);
     copy.transform.localEulerAngles = {};
     copy.SetWorldPosition(tr->WorldPosition());

@@ -80,6 +80,8 @@ private:
     TimedRoutine LikeIconRoutine(Ref<SceneObject> tr);
     TimedRoutine TapLikeRoutine(Ref<SceneObject> tr);
 
+    Ref<SceneObject> likeIconParent_;  // "Canvas", where like icons appear
+    Ref<SceneObject> tapIconParent_;   // "IconPanel", where tap icons appear
     Ref<Component> tapOwner_;         // the tap button whose DNA per tap the tap icons show
     TapIncome* tap_ = nullptr;        // the same, through its hook
 };
