@@ -611,6 +611,52 @@ TEST_F(DesktopTest, TheFirstLaunchAndTheFirstPurchaseArePlayedWithTheMouse) {
     }
 }
 
+// The boosts played with the mouse: the auto-upgrade button's panel and claim, with its countdown on
+// screen; the professor tube walking into the lab, pressed there, and his discount claimed.
+TEST_F(DesktopTest, ABoostAndTheProfessorsDiscountArePlayedWithTheMouse) {
+    LiveWindow window(dir_);
+    const auto run = [&](const std::string& command) { return window.Send(command); };
+    for (const char* command : {"pref set Scientist int 1", "pref set CatContainer int 1", "pref set SlotPanel1unlocked int 1",
+                                "load 1", "frames 3"})
+        ASSERT_EQ(run(command), "ok") << command;
+
+    ASSERT_TRUE(Click(window, "/Canvas/Boosts/BoostButtons/AutoUpgrade"));
+    EXPECT_EQ(run("shown /Canvas/Boosts/AutoUpgradePanel"), "ok true");
+    ASSERT_TRUE(Click(window, "/Canvas/Boosts/AutoUpgradePanel/AdButton"));
+    EXPECT_EQ(run("get @AutoUpgrade.TapBool"), "ok true");
+    EXPECT_EQ(run("shown /Canvas/Boosts/AutoUpgradePanel"), "ok false");
+
+    ASSERT_EQ(run("set @ProffesorBoosts.counter 0.05"), "ok");
+    ASSERT_EQ(run("wait 2"), "ok");
+    EXPECT_EQ(run("get @ProfessorTube.clickBool"), "ok true");
+    ASSERT_EQ(run(Snap("before.png")), "ok");
+    // The tube stands at x 1.75, y 1.95 of the lab, whose view is 10 units tall.
+    const std::optional<WindowBox> canvas = WindowBox::Parse(run("rect /Canvas"));
+    ASSERT_TRUE(canvas);
+    const float scale = canvas->w / 1080;
+    const std::string at = std::to_string(std::lround(canvas->x + (540 + 1.75f * 192) * scale)) + " " +
+                           std::to_string(std::lround(canvas->y + (960 - 1.95f * 192) * scale));
+    for (const std::string& command : {"mouse down " + at, "frames 1"s, "mouse up " + at, "frames 1"s})
+        ASSERT_EQ(run(command), "ok") << command;
+    ASSERT_EQ(run("wait 0.6"), "ok");
+    EXPECT_EQ(run("shown /Canvas/Boosts/DiscountPanel"), "ok true") << "the press on the professor opened nothing";
+    ASSERT_TRUE(Click(window, "/Canvas/Boosts/DiscountPanel/AdButton"));
+    ASSERT_EQ(run("frames 2"), "ok");
+    EXPECT_EQ(run("get @ProfessorTube.halfPurchase"), "ok 0.5");
+    EXPECT_EQ(run("shown /Canvas/Characters/SlotPanel1/Holder/0/Head/Discount"), "ok true");
+    const std::optional<WindowBox> icon = WindowBox::Parse(run("rect /Canvas/Boosts/DiscountIcon"));
+    const std::optional<WindowBox> time = WindowBox::Parse(run("rect /Canvas/Boosts/BoostButtons/AutoUpgrade/Backdrop/Time"));
+    ASSERT_TRUE(icon && time);
+    ASSERT_EQ(run(Snap("after.png")), "ok");
+    ASSERT_EQ(window.Finish(), 0) << ReadFile(dir_ / "stderr.txt");
+
+    const Shot before = Picture("before.png"), after = Picture("after.png");
+    ASSERT_FALSE(before.Empty());
+    ASSERT_FALSE(after.Empty());
+    EXPECT_GT(InkShare(before, time->OnCanvas()), 0.05) << "no countdown of the running boost on screen";
+    EXPECT_GT(icon->OnCanvas().ChangedShare(before, after), 0.1) << "the discount's icon did not appear";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Drawing: every kind of element at a place the gallery scene puts it
 
