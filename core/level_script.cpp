@@ -68,6 +68,7 @@ void LevelScript::UpdateUI() {
     Eng().Store().SetInt("Level", level);
     Eng().Store().SetInt("xpOfLevel", xpOfLevel);
     if (levelText) levelText->text = Eng().Texts().Get("level") + " " + std::to_string(level);
+    if (badgeText) badgeText->text = std::to_string(level);
     if (barImage && needToFinishLevel > 0)
         barImage->SetFill(static_cast<float>(xpOfLevel) / static_cast<float>(needToFinishLevel));
     if (xpOfLevel < needToFinishLevel) return;
@@ -190,6 +191,7 @@ void LevelScript::Describe(Fields& f) {
     f.Field("needToFinishLevel", needToFinishLevel);
     f.Ref("barImage", barImage);
     f.Ref("levelText", levelText);
+    f.Ref("badgeText", badgeText);
     f.Ref("levelUpButton", levelUpButton);
     f.Ref("HandImage", HandImage);
     f.Ref("HandImageText", HandImageText);

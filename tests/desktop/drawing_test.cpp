@@ -196,6 +196,10 @@ public:
         out.ink = {&ink_, 4, out.width, out.height, 0};
         return true;
     }
+    bool Measure(const std::string& text, int pixelSize, bool, int, LabelSize& out) override {
+        out = {static_cast<int>(text.size()) * pixelSize / 2, pixelSize, pixelSize, 1};
+        return true;
+    }
     std::vector<int> labelSizes;
 
 private:
