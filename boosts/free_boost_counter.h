@@ -2,11 +2,12 @@
 // when it runs out the free button shows again instead of the bonus-claim button.
 #pragma once
 
+#include "core/reward_hooks.h"
 #include "platform/scene/component.h"
 
 namespace hl {
 
-class FreeBoostCounter : public Component {
+class FreeBoostCounter : public Component, public OfferCountdown {
     HL_COMPONENT(FreeBoostCounter)
 
     static constexpr float kSeconds = 300;
@@ -17,6 +18,8 @@ class FreeBoostCounter : public Component {
     Ref<SceneObject> adButton;
 
     void Start() override;
+    // A free claim starts the count (the instant DNA offer).
+    void SetCounting(bool on) override { counterBool = on; }
     void Update(float dt) override;
 
     void Describe(Fields& f) override;

@@ -2,6 +2,7 @@
 // its waiting place it flies in to `target` and its click window opens.
 #pragma once
 
+#include "core/reward_hooks.h"
 #include "platform/scene/component.h"
 #include "platform/scene/math.h"
 
@@ -9,7 +10,7 @@ namespace hl {
 
 class Multipilier;
 
-class MultipilierCounter : public Component {
+class MultipilierCounter : public Component, public OfferCountdown {
     HL_COMPONENT(MultipilierCounter)
 
     Ref<SceneObject> target;
@@ -18,6 +19,8 @@ class MultipilierCounter : public Component {
     bool counterBool = false;
 
     void Awake() override;
+    // The rewards stop the count when they hand the triple income out themselves.
+    void SetCounting(bool on) override { counterBool = on; }
     void Update(float dt) override;
 
     // Puts the button back at its waiting place at once.

@@ -2,11 +2,12 @@
 // at constant speed, jumps back to -offset and goes again.
 #pragma once
 
+#include "core/reward_hooks.h"
 #include "platform/scene/component.h"
 
 namespace hl {
 
-class UIShine : public Component {
+class UIShine : public Component, public ButtonDecoration {
     HL_COMPONENT(UIShine)
 
     Ref<SceneObject> shine;
