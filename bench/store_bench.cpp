@@ -82,7 +82,7 @@ void BM_SaveChangedKeysToSqlite(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_SaveChangedKeysToSqlite)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveChangedKeysToSqlite)->Arg(500)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hl
