@@ -219,7 +219,7 @@ void GameManager::FlyOut(const Ref<SceneObject>& icon, const Ref<SceneObject>& t
     // A fresh draw of 5..7 before every pass: 5 icons with 1/3, 6 with 4/9, 7 with 2/9.
     for (int i = 0; i < rng.Range(5, 8); ++i) {
         if (!fromImage || !icon || !target) continue;
-        SceneObject& copy = GetScene().Instantiate(*icon, canvas.get());
+        SceneObject& copy = GetScene().Spawn(*icon, canvas.get());
         const Vec3 around = fromImage->WorldPosition();
         const float x = rng.Range(around.x - 400.0f, around.x + 400.0f);
         const float y = rng.Range(around.y - 400.0f, around.y + 400.0f);
@@ -230,7 +230,7 @@ void GameManager::FlyOut(const Ref<SceneObject>& icon, const Ref<SceneObject>& t
             .Move(copy, target->WorldPosition(), 0.51f)
             .SetDelay(static_cast<float>(i) * 0.1f)
             .OnComplete([flying] {
-                if (flying) flying->Destroy();
+                if (flying) flying->GetScene()->Despawn(*flying);
             });
     }
 }
@@ -239,14 +239,19 @@ void GameManager::CreateLikeIcon(Ref<SceneObject> tr) { StartRoutine(LikeIconRou
 
 TimedRoutine GameManager::LikeIconRoutine(Ref<SceneObject> tr) {
     if (!likeIcon || !tr) co_return;
-    SceneObject* canvasRoot = GetScene().FindAnywhere("Canvas", true);
-    SceneObject& copy = GetScene().Instantiate(*likeIcon, canvasRoot);
+    SceneObject* canvasRoot = Named("Canvas", canvasRoot_);
+    SceneObject& copy = GetScene().Spawn(*likeIcon, canvasRoot);
     copy.transform.localEulerAngles = {};
     copy.SetWorldPosition(tr->WorldPosition());
     copy.SetActive(true);
     Ref<SceneObject> icon(&copy);
     co_await Wait(0.6f);
-    if (icon) icon->Destroy();
+    if (icon) icon->GetScene()->Despawn(*icon);
+}
+
+SceneObject* GameManager::Named(const char* name, Ref<SceneObject>& cache) const {
+    if (!cache || cache->DestroyPending() || cache->name != name) cache = GetScene().FindAnywhere(name, true);
+    return cache.get();
 }
 
 void GameManager::TapLike(Ref<SceneObject> tr) { StartRoutine(TapLikeRoutine(tr)); }
@@ -260,8 +265,8 @@ double GameManager::TapPurchase() const {
 TimedRoutine GameManager::TapLikeRoutine(Ref<SceneObject> tr) {
     if (!tapLikeIcon || !tr || tapLikeIcon->ChildCount() == 0) co_return;
     const int pick = Eng().Rng().Range(0, static_cast<int32_t>(tapLikeIcon->ChildCount()));
-    SceneObject* iconPanel = GetScene().FindAnywhere("IconPanel", true);
-    SceneObject& copy = GetScene().Instantiate(*tapLikeIcon->Child(static_cast<size_t>(pick)), iconPanel);
+    SceneObject* iconPanel = Named("IconPanel", iconPanel_);
+    SceneObject& copy = GetScene().Spawn(*tapLikeIcon->Child(static_cast<size_t>(pick)), iconPanel);
     copy.transform.localEulerAngles = {};
     copy.SetWorldPosition(tr->WorldPosition());
     copy.transform.localScale = Vec3::One();
@@ -270,7 +275,7 @@ TimedRoutine GameManager::TapLikeRoutine(Ref<SceneObject> tr) {
     copy.SetActive(true);
     Ref<SceneObject> icon(&copy);
     co_await Wait(1.0f);
-    if (icon) icon->Destroy();
+    if (icon) icon->GetScene()->Despawn(*icon);
 }
 
 // ---------------------------------------------------------------------------------------------

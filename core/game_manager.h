@@ -71,6 +71,8 @@ class GameManager : public SceneSingleton<GameManager> {
     void Describe(Fields& f) override;
 
 private:
+    // The object of that name anywhere in the scene, found once and again only once it is gone.
+    SceneObject* Named(const char* name, Ref<SceneObject>& cache) const;
     double TapPurchase() const;
     void FlyOut(const Ref<SceneObject>& icon, const Ref<SceneObject>& target);
     TimedRoutine SetFalseCanvas();
@@ -78,6 +80,8 @@ private:
     TimedRoutine InAppRatingRoutine();
     TimedRoutine LikeIconRoutine(Ref<SceneObject> tr);
     TimedRoutine TapLikeRoutine(Ref<SceneObject> tr);
+
+    mutable Ref<SceneObject> canvasRoot_, iconPanel_;
 };
 
 }  // namespace hl
