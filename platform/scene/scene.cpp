@@ -224,6 +224,12 @@ void Scene::Despawn(SceneObject& copy) {
     else copy.Destroy();
 }
 
+bool Scene::WaitsInPool(const SceneObject& o) const {
+    const int index = o.poolIndex_;
+    return index >= 0 && static_cast<size_t>(index) < pool_.size() && pool_[index].free &&
+           pool_[index].copy.get() == &o;
+}
+
 bool Scene::ResetToPrefab(PoolEntry& entry) {
     // Same shape as when it was made, or it is not the prefab's copy any more.
     for (const auto& [fromRef, toRef] : entry.pairs) {

@@ -61,6 +61,8 @@ public:
     // Hides a copy made by Spawn and keeps it for the next Spawn of its prefab; anything else, or a
     // copy whose tree was changed since, is destroyed instead.
     void Despawn(SceneObject& copy);
+    // Whether the object is a copy waiting in its pool, hidden, for the next Spawn.
+    bool WaitsInPool(const SceneObject& o) const;
 
     // --- used by the engine's frame loop ---
     void GoLive(Engine& engine);       // wake every object; the first frame starts them
