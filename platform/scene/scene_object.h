@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/scene/component.h"
+#include "platform/scene/interned_name.h"
 #include "platform/scene/math.h"
 #include "platform/scene/ref.h"
 
@@ -36,7 +37,7 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
 
     std::string name;
-    std::string layer = "Default";
+    InternedName layer = "Default";
     std::string tag = "Untagged";
     Transform transform;
     bool hasRect = false;

@@ -180,3 +180,26 @@ TEST_F(UpdateLists, LookupsFollowAddedComponents) {
 
 }  // namespace
 }  // namespace hl
+
+namespace hl {
+namespace {
+
+TEST(InternedNames, TheSameTextIsTheSameNumberAndReadsBackAsItWas) {
+    const InternedName a = "CatHeadLayer", b = std::string("CatHeadLayer"), c = "DogHeadLayer";
+    EXPECT_EQ(a.Id(), b.Id());
+    EXPECT_NE(a.Id(), c.Id());
+    EXPECT_TRUE(a == b);
+    EXPECT_FALSE(a == c);
+    EXPECT_TRUE(a == "CatHeadLayer");
+    EXPECT_EQ(a.Str(), "CatHeadLayer");
+    EXPECT_EQ(a + "Level", "CatHeadLayerLevel");
+    EXPECT_EQ("the " + c, "the DogHeadLayer");
+    EXPECT_TRUE(InternedName().empty());
+    SceneObject o;
+    EXPECT_EQ(o.layer, "Default");
+    o.layer = "Layer7";
+    EXPECT_EQ(o.layer.Id(), InternedName("Layer7").Id());
+}
+
+}  // namespace
+}  // namespace hl
