@@ -1,6 +1,7 @@
 #include "core/game_manager.h"
 
 #include <array>
+#include <limits>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -63,8 +64,10 @@ const std::array<Band, 9> kBands = {{
 }  // namespace
 
 std::string ShortenedText(double numb) {
+    // A balance is always finite; anything else shows as the nearest amount a balance can be.
+    if (std::isnan(numb)) numb = 0;
+    if (std::isinf(numb)) numb = std::copysign(double(std::numeric_limits<float>::max()), numb);
     if (numb < 1000) return FixedTwo(numb);
-    // Infinity and not-a-number fall through every band to the last one.
     size_t band = kBands.size() - 1;
     for (size_t i = 0; i + 1 < kBands.size(); ++i) {
         if (numb >= kBands[i].from && numb < kBands[i + 1].from) {
@@ -189,7 +192,7 @@ void GameManager::SetActiveBoosts() {
     PrefStore& store = Eng().Store();
     if (proffesorBoosts) {
         const float counter = store.GetFloat("ProffesorBoostTime", 0.0f);
-        proffesorBoosts->counter = counter > 0 ? counter : 200.0f;
+        proffesorBoosts->counter = counter > 0 && std::isfinite(counter) ? counter : 200.0f;
         proffesorBoosts->turn = store.GetInt("ProffesorTurn", 0);
     }
     const std::array<std::pair<const char*, TimedBoost*>, 5> rows = {{
@@ -201,7 +204,8 @@ void GameManager::SetActiveBoosts() {
     }};
     for (const auto& [key, boost] : rows) {
         const float t = store.GetFloat(key, 0.0f);
-        if (!boost || !(t > 0)) continue;
+        // A damaged or tampered time (not a number, infinite) restores nothing.
+        if (!boost || !(t > 0) || !std::isfinite(t)) continue;
         if (boost->ShowObjectOnRestore()) boost->Object().SetActive(true);
         boost->StartForSeconds(t);
     }
@@ -239,7 +243,9 @@ void GameManager::CreateLikeIcon(Ref<SceneObject> tr) { StartRoutine(LikeIconRou
 
 TimedRoutine GameManager::LikeIconRoutine(Ref<SceneObject> tr) {
     if (!likeIcon || !tr) co_return;
-    SceneObject* canvasRoot = Named("Canvas", canvasRoot_);
+    // Found by name once: a purchase (five a second under the automatic purchases) needs it each time.
+    if (!likeIconParent_) likeIconParent_ = GetScene().FindAnywhere("Canvas", true);
+    SceneObject* canvasRoot = likeIconParent_.get();
     SceneObject& copy = GetScene().Spawn(*likeIcon, canvasRoot);
     copy.transform.localEulerAngles = {};
     copy.SetWorldPosition(tr->WorldPosition());
@@ -249,23 +255,23 @@ TimedRoutine GameManager::LikeIconRoutine(Ref<SceneObject> tr) {
     if (icon) icon->GetScene()->Despawn(*icon);
 }
 
-SceneObject* GameManager::Named(const char* name, Ref<SceneObject>& cache) const {
-    if (!cache || cache->DestroyPending() || cache->name != name) cache = GetScene().FindAnywhere(name, true);
-    return cache.get();
-}
-
 void GameManager::TapLike(Ref<SceneObject> tr) { StartRoutine(TapLikeRoutine(tr)); }
 
-// The DNA one tap earns: `purchase` of the first shown tap button.
-double GameManager::TapPurchase() const {
-    const TapIncome* tap = GetScene().FirstOfType<TapIncome>();
-    return tap ? tap->DnaOfOneTap() : 0;
+// The DNA one tap earns: `purchase` of the first shown tap button. Found once, and again only when
+// the one found is gone or hidden (an automatic tap asks five times a second).
+double GameManager::TapPurchase() {
+    if (!tapOwner_ || !tapOwner_->IsActiveAndEnabled()) {
+        tap_ = GetScene().FirstOfType<TapIncome>();
+        tapOwner_ = dynamic_cast<Component*>(tap_);
+    }
+    return tapOwner_ && tap_ ? tap_->DnaOfOneTap() : 0;
 }
 
 TimedRoutine GameManager::TapLikeRoutine(Ref<SceneObject> tr) {
     if (!tapLikeIcon || !tr || tapLikeIcon->ChildCount() == 0) co_return;
     const int pick = Eng().Rng().Range(0, static_cast<int32_t>(tapLikeIcon->ChildCount()));
-    SceneObject* iconPanel = Named("IconPanel", iconPanel_);
+    if (!tapIconParent_) tapIconParent_ = GetScene().FindAnywhere("IconPanel", true);
+    SceneObject* iconPanel = tapIconParent_.get();
     SceneObject& copy = GetScene().Spawn(*tapLikeIcon->Child(static_cast<size_t>(pick)), iconPanel);
     copy.transform.localEulerAngles = {};
     copy.SetWorldPosition(tr->WorldPosition());

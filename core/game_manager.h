@@ -12,6 +12,7 @@
 namespace hl {
 
 class AdButton;
+class TapIncome;
 
 // The short number format of every DNA amount on screen: two decimals (halves away from zero) and
 // the suffixes K, M, B, T, aa .. ae.
@@ -71,9 +72,7 @@ class GameManager : public SceneSingleton<GameManager> {
     void Describe(Fields& f) override;
 
 private:
-    // The object of that name anywhere in the scene, found once and again only once it is gone.
-    SceneObject* Named(const char* name, Ref<SceneObject>& cache) const;
-    double TapPurchase() const;
+    double TapPurchase();
     void FlyOut(const Ref<SceneObject>& icon, const Ref<SceneObject>& target);
     TimedRoutine SetFalseCanvas();
     TimedRoutine SetActiveAnimals();
@@ -81,7 +80,10 @@ private:
     TimedRoutine LikeIconRoutine(Ref<SceneObject> tr);
     TimedRoutine TapLikeRoutine(Ref<SceneObject> tr);
 
-    mutable Ref<SceneObject> canvasRoot_, iconPanel_;
+    Ref<SceneObject> likeIconParent_;  // "Canvas", where like icons appear
+    Ref<SceneObject> tapIconParent_;   // "IconPanel", where tap icons appear
+    Ref<Component> tapOwner_;         // the tap button whose DNA per tap the tap icons show
+    TapIncome* tap_ = nullptr;        // the same, through its hook
 };
 
 }  // namespace hl

@@ -57,6 +57,7 @@ public:
 
 private:
     GameApp() = default;
+    void OpenStore();
     bool Start(std::string& error);
 
     AppOptions options_;

@@ -59,6 +59,7 @@ private:
 
 // co_await Wait(seconds): resumes on the first routine step at which that much game time has passed.
 struct Wait {
+    explicit Wait(float s) : seconds(s) {}  // spelt out: clang 14 (the fuzz build) lacks Wait(x) for aggregates
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(TimedRoutine::Handle h) const;

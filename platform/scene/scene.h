@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <array>
+#include <cstdint>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -135,6 +138,34 @@ private:
 };
 
 
+namespace detail {
+// The component as a T, or null. A failed cast walks the class's bases comparing type names, and
+// game code asks for its hooks on every tap: whether a class is a T is remembered, in a small open
+// table keyed by the class's type information.
+template <class T>
+T* CastTo(Component& c) {
+    struct Known {
+        const std::type_info* type = nullptr;
+        bool isT = false;
+    };
+    constexpr size_t kSlots = 512;
+    thread_local std::array<Known, kSlots> known{};
+    const std::type_info* type = &typeid(c);
+    size_t slot = (reinterpret_cast<uintptr_t>(type) >> 4) & (kSlots - 1);
+    for (size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) & (kSlots - 1)) {
+        Known& k = known[slot];
+        if (k.type == type) return k.isT ? dynamic_cast<T*>(&c) : nullptr;
+        if (!k.type) {
+            T* t = dynamic_cast<T*>(&c);
+            k = {type, t != nullptr};
+            return t;
+        }
+    }
+    return dynamic_cast<T*>(&c);  // more classes than slots: ask every time
+}
+
+}  // namespace detail
+
 template <class T>
 const Scene::TypeSearch& Scene::SearchOfType() const {
     TypeSearch& search = typeSearches_[&SceneObject::kLookupKey<T>];
@@ -143,7 +174,7 @@ const Scene::TypeSearch& Scene::SearchOfType() const {
     auto visit = [&search](auto& self, const SceneObject& o) -> void {
         if (o.DestroyPending()) return;
         for (const auto& c : o.Components())
-            if (auto* t = dynamic_cast<T*>(c.get())) search.found.emplace_back(t, &o);
+            if (auto* t = detail::CastTo<T>(*c)) search.found.emplace_back(t, &o);
         for (const auto& child : o.Children()) self(self, *child);
     };
     for (const auto& r : roots_) visit(visit, *r);
