@@ -113,7 +113,8 @@ bool ReadKeyValue(const json& j, ClipProperty kind, std::array<float, 4>& out, i
 
 // Reports keys of an object that the format does not have: a misspelt "lenght" must not pass.
 bool OnlyKnownKeys(const json& j, std::initializer_list<const char*> known, std::string& unknown) {
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
         if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; })) {
             unknown = key;
             return false;
