@@ -12,7 +12,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "app/desktop/text_align.h"
+#include "app/draw/text_align.h"
+#include "app/draw/text_tags.h"
 #include "app/desktop/texture.h"
 
 namespace hl {
@@ -48,8 +49,6 @@ struct TextRun {
     std::string text;
 };
 std::vector<TextRun> SplitEmojiRuns(const std::string& utf8);
-// Drops the rich-text tags the label format allows (<b>, <color=...>, <size=...>) from the drawn text.
-std::string StripTags(const std::string& text);
 
 struct Label {
     std::unique_ptr<Texture> ink;     // white text: drawn tinted with the label's colour

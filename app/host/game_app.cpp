@@ -2,7 +2,6 @@
 
 #include "app/game_version.h"
 #include "platform/scene/scene_loader.h"
-#include "platform/store/sqlite_backend.h"
 
 namespace hl {
 
@@ -20,10 +19,10 @@ std::filesystem::path DefaultContentDir() {
 std::unique_ptr<GameApp> GameApp::Create(const AppOptions& options, std::string& error) {
     std::unique_ptr<GameApp> app(new GameApp());
     app->options_ = options;
-    app->dataDir_ = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    app->dataDir_ = options.dataDir.empty() ? DeviceDataDir() : options.dataDir;
     app->contentDir_ = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
     if (options.memoryStore) app->backend_ = std::make_shared<MemoryBackend>();
-    else app->backend_ = std::make_shared<SqliteBackend>(StorePathIn(app->dataDir_));
+    else app->backend_ = OpenDeviceStore(app->dataDir_);
     if (options.manualClock) {
         const int64_t now = options.clockUtcTicks ? *options.clockUtcTicks : SystemClock().UtcNowTicks();
         app->manual_ = std::make_shared<ManualClock>(now, options.tzMinutes.value_or(0));
@@ -78,7 +77,7 @@ bool GameApp::Relaunch(std::string& error) {
     engine_->Kill();
     engine_.reset();
     store_.reset();
-    if (!options_.memoryStore) backend_ = std::make_shared<SqliteBackend>(StorePathIn(dataDir_));
+    if (!options_.memoryStore) backend_ = OpenDeviceStore(dataDir_);
     return Start(error);
 }
 

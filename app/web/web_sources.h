@@ -1,0 +1,54 @@
+// The textures the browser draws with: sprites painted from their recipes and text labels laid out by
+// the page, each a WebGL texture under an id of the game's own.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "app/draw/scene_walk.h"
+#include "app/draw/sprite_recipe.h"
+
+namespace hl {
+
+class WebSources final : public DrawSources {
+public:
+    explicit WebSources(nlohmann::json spriteRecipes);
+
+    DrawTexture Sprite(const std::string& name) override;
+    bool Label(const std::string& text, int pixelSize, bool bold, int wrapPixels, Align align, DrawLabel& out) override;
+    // After each drawn frame: labels not drawn for a while give their textures back.
+    void EndFrame();
+
+    size_t Labels() const { return labels_.size(); }
+
+private:
+    // What a DrawTexture's handle points at: the page's texture id and the picture's size.
+    struct Texture {
+        uint32_t id = 0;
+        int width = 0, height = 0, slice = 0;
+    };
+    struct CachedLabel {
+        std::unique_ptr<Texture> ink, colour;
+        int width = 0, height = 0;
+        uint64_t lastUsed = 0;
+    };
+    static DrawTexture Named(const Texture* t);
+    std::unique_ptr<Texture> Upload(const Picture& picture);
+    uint32_t NextId() { return nextId_++; }
+
+    SpritePainter painter_;
+    uint32_t nextId_ = 1;  // 0 is the page's plain white texture
+    std::unique_ptr<Texture> white_, missing_;
+    std::unordered_map<std::string, std::unique_ptr<Texture>> sprites_;  // null: no recipe or a faulty one
+    std::set<std::string> reported_;
+    std::unordered_map<std::string, CachedLabel> labels_;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace hl
