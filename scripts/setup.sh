@@ -9,7 +9,10 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   fonts-dejavu-core fonts-noto-color-emoji
   xvfb xauth xdotool
+  emscripten nodejs chromium
 )
+# npm comes with some builds of node; Debian's own node needs its package.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test (the front-end test in a virtual display).
+# Sets up, builds and runs every test (the window's tests in a virtual display, the browser build's in
+# headless chromium).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
+# The browser build (compiled with Emscripten) and the packages of its test in chromium.
+scripts/web.sh --build-only
+(cd tests/browser && npm ci --no-audit --no-fund --loglevel=error)
 jobs=$(nproc 2>/dev/null || echo 2)
 export SDL_AUDIODRIVER=dummy
 # One virtual display for the whole run; the front-end tests find it through DISPLAY.

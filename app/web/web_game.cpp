@@ -4,14 +4,19 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "app/draw/scene_walk.h"
 #include "app/draw/sound_recipe.h"
+#include "app/host/address.h"
+#include "app/host/command_table.h"
 #include "app/host/game_app.h"
+#include "app/host/host.h"
 #include "app/web/gl_batches.h"
 #include "app/web/web_bridge.h"
 #include "app/web/web_sources.h"
@@ -47,19 +52,23 @@ public:
     void Wheel(float x, float y, float dy);
     void SetHidden(bool hidden);
 
+    // A line of the host's command language (the page's tests read the game through it).
+    std::string Command(const std::string& line) { return host_ ? host_->Execute(line) : "error the game is not running"; }
     const GlBatches& Batches() const { return batches_; }
     double LogicMs() const { return logicFrames_ ? logicMs_ / static_cast<double>(logicFrames_) : 0; }
     void ResetLogicTime() { logicMs_ = 0, logicFrames_ = 0; }
 
 private:
     void Attach(Engine& engine);
+    // `rect ADDR`: an interface element's box on the canvas, in drawable pixels.
+    std::string ElementRect(const std::string& addr);
     void Play(const std::string& name);
     void Music(bool on);
     bool PressOnDropdown(Vec2 p);
-    Engine& Eng() { return app_->Eng(); }
-    Scene* ActiveScene() { return app_ ? Eng().ActiveScene() : nullptr; }
+    Engine& Eng() { return host_->App().Eng(); }
+    Scene* ActiveScene() { return host_ ? Eng().ActiveScene() : nullptr; }
 
-    std::unique_ptr<GameApp> app_;
+    std::unique_ptr<Host> host_;
     std::unique_ptr<WebSources> sources_;
     std::unique_ptr<SceneWalk> walk_;
     nlohmann::json sounds_;
@@ -80,8 +89,36 @@ bool WebGame::Start(std::string& error) {
     options.dataDir = "/data";
     options.contentDir = "/content";
     options.beforeFirstScene = [this](Engine& engine) { Attach(engine); };
-    app_ = GameApp::Create(options, error);
-    return app_ != nullptr;
+    host_ = std::make_unique<Host>(options);
+    host_->Commands().Add({"rect", "rect ADDR",
+                           "browser only: an interface element's box on the canvas, ok [LEFT,TOP,WIDTH,HEIGHT] in drawable pixels",
+                           kRestOfLine, [this](const std::string& addr) { return ElementRect(addr); }});
+    if (!host_->Start(error)) {
+        host_.reset();
+        return false;
+    }
+    return true;
+}
+
+std::string WebGame::ElementRect(const std::string& addr) {
+    if (addr.empty()) return "error usage: rect ADDR";
+    SceneObject* o = nullptr;
+    Component* component = nullptr;
+    std::string error;
+    if (!ObjectOf(ActiveScene(), addr, o, component, error)) return "error " + error;
+    if (component) o = &component->Object();
+    if (!o || !o->hasRect) return "error " + addr + " is not an interface element";
+    const Affine m = o->WorldMatrix();
+    const Vec2 size = o->rect.size, pivot = o->rect.pivot;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (float fx : {0.0f, 1.0f})
+        for (float fy : {0.0f, 1.0f}) {
+            const Vec3 c = m.Apply({(fx - pivot.x) * size.x, (fy - pivot.y) * size.y, 0});
+            const Vec2 w = view_.ToWindow({c.x, c.y});
+            x0 = std::min(x0, w.x), x1 = std::max(x1, w.x), y0 = std::min(y0, w.y), y1 = std::max(y1, w.y);
+        }
+    const auto number = [](float v) { return nlohmann::json(std::round(static_cast<double>(v) * 100) / 100).dump(); };
+    return "ok [" + number(x0) + "," + number(y0) + "," + number(x1 - x0) + "," + number(y1 - y0) + "]";
 }
 
 void WebGame::Attach(Engine& engine) {
@@ -130,11 +167,11 @@ void WebGame::Music(bool on) {
 }
 
 bool WebGame::Frame(float dt, int width, int height) {
-    if (!app_) return false;
+    if (!host_) return false;
     Engine& e = Eng();
     if (!e.Paused()) {
         const double before = emscripten_get_now();
-        app_->Frame(std::clamp(dt, 0.0f, kLongestFrame));
+        host_->App().Frame(std::clamp(dt, 0.0f, kLongestFrame));
         logicMs_ += emscripten_get_now() - before;
         ++logicFrames_;
         if (Button* b = e.UiEvents().PressedButton()) {
@@ -144,7 +181,7 @@ bool WebGame::Frame(float dt, int width, int height) {
         walk_->Advance(dt);
         if (const std::string& failed = e.Loader().LastError(); !failed.empty()) {
             web::ShowMessage("The game could not go on: " + failed);
-            app_.reset();
+            host_.reset();
             return false;
         }
     }
@@ -163,7 +200,7 @@ bool WebGame::Frame(float dt, int width, int height) {
 }
 
 void WebGame::Pointer(Input::Phase phase, float x, float y) {
-    if (!app_ || Eng().Paused()) return;
+    if (!host_ || Eng().Paused()) return;
     if (phase != Input::Phase::Down && !pointerHeld_) return;
     const Vec2 p = view_.ToCanvas(x, y);
     if (phase == Input::Phase::Down) {
@@ -207,7 +244,7 @@ bool WebGame::PressOnDropdown(Vec2 p) {
 
 // The page hidden is the app going to the background: it pauses, and the game saves what it holds.
 void WebGame::SetHidden(bool hidden) {
-    if (!app_ || Eng().Paused() == hidden) return;
+    if (!host_ || Eng().Paused() == hidden) return;
     Eng().SetPaused(hidden);
     pointerHeld_ = false;
     web::SetSoundPaused(hidden);
@@ -232,6 +269,14 @@ EMSCRIPTEN_KEEPALIVE int hl_start() {
     }
     hl::game = &instance;
     return 0;
+}
+
+// The answer to a line of the host's command language; the caller frees it.
+EMSCRIPTEN_KEEPALIVE char* hl_command(const char* line) {
+    const std::string answer = hl::game ? hl::game->Command(line ? line : "") : "error the game is not running";
+    char* out = static_cast<char*>(std::malloc(answer.size() + 1));
+    std::memcpy(out, answer.c_str(), answer.size() + 1);
+    return out;
 }
 
 EMSCRIPTEN_KEEPALIVE int hl_frame(float dt, int width, int height) { return hl::game && hl::game->Frame(dt, width, height) ? 1 : 0; }

@@ -50,7 +50,7 @@ template <class F>
 std::string ShortestText(F value) {
     static_assert(std::is_floating_point_v<F>);
     constexpr int kMostDigits = std::is_same_v<F, float> ? 9 : 17;
-    char buf[64];
+    char buf[400];  // room for the largest double written whole
     int digits = 1;
     for (; digits < kMostDigits; ++digits) {
         std::snprintf(buf, sizeof buf, "%.*e", digits - 1, static_cast<double>(value));
@@ -80,9 +80,14 @@ std::string ShortestText(F value) {
     std::string fixed;
     const int point = exponent + 1;  // digits before the point
     if (point <= 0) fixed = "0." + std::string(static_cast<size_t>(-point), '0') + sig;
-    else if (static_cast<size_t>(point) >= sig.size()) fixed = sig + std::string(static_cast<size_t>(point) - sig.size(), '0');
-    else fixed = sig.substr(0, static_cast<size_t>(point)) + "." + sig.substr(static_cast<size_t>(point));
-    fixed = sign + fixed;
+    else if (static_cast<size_t>(point) < sig.size()) fixed = sign + sig.substr(0, static_cast<size_t>(point)) + "." + sig.substr(static_cast<size_t>(point));
+    else {
+        // A whole number in fixed form is written exactly (as long as the padded digits, so the
+        // choice below is the same), as to_chars writes it: the closest of the equally short texts.
+        std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(value));
+        fixed = buf;
+    }
+    if (point <= 0) fixed = sign + fixed;
     return fixed.size() <= scientific.size() ? fixed : scientific;
 }
 

@@ -38,10 +38,32 @@
   // ---------------------------------------------------------------------------------------------
   // The saved game: every value read before the game starts, each flush written as one transaction.
 
+  // A flush can be cut short when the page goes away (a reload, a closed tab) before IndexedDB has
+  // committed it. So each flush is also written at once to a journal in localStorage, which holds
+  // every change not yet committed; the next start applies it over what IndexedDB read, in one
+  // transaction, and drops it once that has committed.
+  const JOURNAL = 'hybridlab-uncommitted';
+  const journal = {
+    read() {
+      try {
+        const text = localStorage.getItem(JOURNAL);
+        const value = text ? JSON.parse(text) : null;
+        return value && typeof value === 'object' && !Array.isArray(value) ? value : null;
+      } catch (e) {
+        return null;
+      }
+    },
+    add(changes) {
+      try { localStorage.setItem(JOURNAL, JSON.stringify(Object.assign(this.read() || {}, changes))); } catch (e) { /* none kept */ }
+    },
+    clear() { try { localStorage.removeItem(JOURNAL); } catch (e) { /* nothing to clear */ } },
+  };
+
   const store = {
     db: null,
     values: {},
-    retry: {},  // changes of a flush whose transaction failed: written again with the next one
+    retry: {},     // changes of a flush whose transaction failed: written again with the next one
+    inFlight: 0,   // transactions not yet committed
     open() {
       return new Promise((resolve) => {
         let request;
@@ -66,7 +88,19 @@
               if (typeof c.key === 'string') values[c.key] = c.value;
               c.continue();
             };
-            tx.oncomplete = () => { this.db = db; this.values = values; resolve(true); };
+            tx.oncomplete = () => {
+              this.db = db;
+              this.values = values;
+              const uncommitted = journal.read();
+              if (uncommitted) {
+                for (const [key, value] of Object.entries(uncommitted)) {
+                  if (value === null) delete values[key];
+                  else values[key] = value;
+                }
+                this.commit(uncommitted);
+              }
+              resolve(true);
+            };
             tx.onerror = () => resolve(false);
           } catch (e) {
             resolve(false);
@@ -81,6 +115,12 @@
       }
       const changes = Object.assign({}, this.retry, JSON.parse(json));
       this.retry = {};
+      journal.add(changes);
+      this.commit(changes);
+      return true;
+    },
+    // One flush as one transaction: all of it or, when it fails, none (the previous save stays whole).
+    commit(changes) {
       let tx;
       try {
         tx = this.db.transaction(DB_STORE, 'readwrite', { durability: 'strict' });
@@ -91,13 +131,14 @@
         }
       } catch (e) {
         this.failed(changes);
-        return true;
+        return;
       }
-      tx.onabort = tx.onerror = () => this.failed(changes);
-      return true;
+      this.inFlight++;
+      tx.oncomplete = () => { if (--this.inFlight === 0 && !Object.keys(this.retry).length) journal.clear(); };
+      tx.onabort = tx.onerror = () => { this.inFlight--; this.failed(changes); };
     },
     failed(changes) {
-      // The transaction is all or nothing: the previous save is whole, these changes go with the next.
+      // These changes go again with the next flush; the journal keeps them meanwhile.
       this.retry = Object.assign(changes, this.retry);
       noticeOnce('The browser refused to save (storage full or not allowed): progress may not be kept.');
     },
@@ -524,7 +565,17 @@
     if (M._hl_start() !== 0) return new Promise(() => {});
     listen(M);
     run(M);
-    window.hybridlab.module = M;
+    // The host's command language, for tests and tools in this page's own context.
+    window.hybridlab.command = (line) => {
+      const arg = M.allocateUTF8(String(line));
+      const answer = M._hl_command(arg);
+      M._free(arg);
+      const text = M.UTF8ToString(answer);
+      M._free(answer);
+      return text;
+    };
+    window.hybridlab.logicMs = () => M._hl_logic_ms();
+    window.hybridlab.resetLogicTime = () => M._hl_reset_logic_time();
     return new Promise(() => {});  // the lock is held while the page lives
   }
 
