@@ -18,14 +18,6 @@ namespace hl {
 
 HL_REGISTER_COMPONENT(TapButton);
 
-void TapButton::Awake() {
-    if (Instance && Instance.get() != this) {
-        Object().Destroy();
-        return;
-    }
-    Instance = this;
-}
-
 void TapButton::Start() {
     if (Button* own = GetComponent<Button>()) button = own;
     if (SceneObject* label = Object().Child(0))

@@ -6,7 +6,7 @@
 
 #include "core/feature_hooks.h"
 #include "core/timed_boost.h"
-#include "platform/scene/component.h"
+#include "platform/scene/scene_singleton.h"
 #include "platform/scene/ui.h"
 #include "platform/store/pref_store.h"
 
@@ -14,10 +14,10 @@ namespace hl {
 
 class GainIncoming;
 
-class TapButton : public Component, public TapIncome {
+class TapButton : public SceneSingleton<TapButton, SecondInstance::DestroysItsObject>, public TapIncome {
     HL_COMPONENT(TapButton)
 
-    static inline Ref<TapButton> Instance;
+    static inline const Ref<TapButton>& Instance = LiveInstance;
 
     Ref<Button> button;      // found at start: the button on this object
     Ref<Text> buttonText;    // found at start: the text of the first child
@@ -29,7 +29,6 @@ class TapButton : public Component, public TapIncome {
     int32_t multipilier = 1;    // 3 while the triple-tap boost runs
     Ref<TimedBoost> tapx3;      // the triple-tap boost
 
-    void Awake() override;
     void Start() override;
     void Update(float dt) override;
 

@@ -8,10 +8,6 @@ namespace hl {
 
 HL_REGISTER_COMPONENT(AdManager);
 
-void AdManager::Awake() {
-    if (!instance) instance = this;
-}
-
 void AdManager::ShowRewardAd(AdButton* o) {
     // The reward is granted within the press: nothing is ever left pending.
     if (GameManager::instance) {

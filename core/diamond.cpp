@@ -10,14 +10,6 @@ namespace hl {
 
 HL_REGISTER_COMPONENT(Diamond);
 
-void Diamond::Awake() {
-    if (Instance && Instance.get() != this) {
-        Object().Destroy();
-        return;
-    }
-    Instance = this;
-}
-
 void Diamond::Start() {
     diamondsKey_ = Eng().Store().Resolve("Diamonds");
     numberOfDiamond = Eng().Store().GetInt(diamondsKey_, 0);

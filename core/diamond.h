@@ -3,21 +3,20 @@
 
 #include <cstdint>
 
-#include "platform/scene/component.h"
+#include "platform/scene/scene_singleton.h"
 #include "platform/scene/ui.h"
 #include "platform/store/pref_store.h"
 
 namespace hl {
 
-class Diamond : public Component {
+class Diamond : public SceneSingleton<Diamond, SecondInstance::DestroysItsObject> {
     HL_COMPONENT(Diamond)
 
-    static inline Ref<Diamond> Instance;
+    static inline const Ref<Diamond>& Instance = LiveInstance;
 
     int32_t numberOfDiamond = 0;
     Ref<Text> diamondText;
 
-    void Awake() override;
     void Start() override;
     void Update(float dt) override;
 

@@ -1,24 +1,22 @@
 #include "core/gain_incoming.h"
 
+#include <algorithm>
+
 #include "core/diamond.h"
 #include "core/feature_hooks.h"
 #include "core/game_manager.h"
 #include "core/money.h"
 #include "core/product_class.h"
+#include "platform/analytics/dev_log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
 #include "platform/store/date_stamp.h"
 
-
 namespace hl {
 
 HL_REGISTER_COMPONENT(GainIncoming);
 HL_REGISTER_COMPONENT(CloseOfflineGainPanel);
-
-void GainIncoming::Awake() {
-    if (!instance) instance = this;
-}
 
 void GainIncoming::ResolveKeys() {
     if (percentKey_) return;
@@ -68,9 +66,20 @@ void GainIncoming::CalculateGainsPerSecond() {
             lk.layer = layer;
             lk.key = store.Resolve(layer);
         }
-        sum += completed * (store.GetFloat(lk.key, 1.0f) * p->GetRevenue());
+        sum += completed * (LayerFactor(lk) * p->GetRevenue());
     }
     gains = sum;
+}
+
+float GainIncoming::LayerFactor(const LayerKey& lk) {
+    const float f = Eng().Store().GetFloat(lk.key, 1.0f);
+    if (IsUsableLayerFactor(f)) return f;
+    if (std::find(reportedLayers_.begin(), reportedLayers_.end(), lk.layer) == reportedLayers_.end()) {
+        reportedLayers_.push_back(lk.layer);
+        AnalyticsDevLog("income: the saved revenue factor of layer \"" + lk.layer + "\" is not a usable number (" +
+                        std::to_string(f) + "); its parts earn with factor 1");
+    }
+    return 1.0f;
 }
 
 void GainIncoming::SaveLastTime() { Eng().Store().SetString("LastTime", LocalStampNow(Eng().GetClock())); }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/component.h"
+#include "platform/scene/scene_singleton.h"
 #include "platform/scene/routine.h"
 #include "platform/scene/ui.h"
 #include "platform/store/pref_store.h"
@@ -15,10 +15,15 @@ namespace hl {
 
 class ProductClass;  // core/product_class.h: one animal part
 
-class GainIncoming : public Component {
+// A saved revenue factor of a layer as the income uses it: one that is not a finite number or is
+// negative (a damaged store) counts as 1.
+inline bool IsUsableLayerFactor(float f) { return f == f && f >= 0 && f <= 3.4e38f; }
+inline float UsableLayerFactor(float f) { return IsUsableLayerFactor(f) ? f : 1.0f; }
+
+class GainIncoming : public SceneSingleton<GainIncoming> {
     HL_COMPONENT(GainIncoming)
 
-    static inline Ref<GainIncoming> instance;
+    static inline const Ref<GainIncoming>& instance = LiveInstance;
 
     float gains = 0;        // income per second of all parts, without the triple-income factor
     float multipilier = 1;  // 3 while the triple-income boost runs
@@ -40,7 +45,6 @@ class GainIncoming : public Component {
     Ref<SceneObject> noThanksButton;
     Ref<SceneObject> canvas;  // carries the daily rewards' DailyIncoming
 
-    void Awake() override;
     void Start() override;
     void Update(float dt) override;
     void OnApplicationPause(bool paused) override;
@@ -66,6 +70,8 @@ private:
         std::string layer;
         PrefStore::Key key;
     };
+    float LayerFactor(const LayerKey& lk);
+    std::vector<std::string> reportedLayers_;  // unusable factors already told in the developer log
     std::vector<LayerKey> layerKeys_;  // one per entry of productList, resolved on first use
     PrefStore::Key percentKey_, timeKey_, multiplierKey_;
 };

@@ -94,10 +94,6 @@ std::string GameManager::GetShortenedText(double numb) { return ShortenedText(nu
 // ---------------------------------------------------------------------------------------------
 // Life cycle
 
-void GameManager::Awake() {
-    if (!instance) instance = this;
-}
-
 void GameManager::Start() {
     StartRoutine(SetFalseCanvas());
     StartRoutine(InAppRatingRoutine());

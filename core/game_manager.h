@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/timed_boost.h"
-#include "platform/scene/component.h"
+#include "platform/scene/scene_singleton.h"
 #include "platform/scene/routine.h"
 
 namespace hl {
@@ -23,10 +23,10 @@ std::string TimeOfDayText(int64_t seconds);
 // A float in its shortest general form with up to 7 significant digits ("10", "50.72366").
 std::string GeneralText(float value);
 
-class GameManager : public Component {
+class GameManager : public SceneSingleton<GameManager> {
     HL_COMPONENT(GameManager)
 
-    static inline Ref<GameManager> instance;
+    static inline const Ref<GameManager>& instance = LiveInstance;
 
     Ref<SceneObject> characterPanel;
     Ref<SceneObject> likeIcon;
@@ -45,7 +45,6 @@ class GameManager : public Component {
     Ref<TimedBoost> tapx3;
     Ref<TimedBoost> autoTap;
 
-    void Awake() override;
     void Start() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;

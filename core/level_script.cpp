@@ -45,14 +45,6 @@ bool IsOdd(int32_t n) { return n % 2 != 0; }
 
 }  // namespace
 
-void LevelScript::Awake() {
-    if (Instance && Instance.get() != this) {
-        Object().Destroy();
-        return;
-    }
-    Instance = this;
-}
-
 void LevelScript::Start() {
     level = Eng().Store().GetInt("Level", 1);
     xpOfLevel = Eng().Store().GetInt("xpOfLevel", 0);

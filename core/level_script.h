@@ -3,15 +3,15 @@
 
 #include <cstdint>
 
-#include "platform/scene/component.h"
+#include "platform/scene/scene_singleton.h"
 #include "platform/scene/ui.h"
 
 namespace hl {
 
-class LevelScript : public Component {
+class LevelScript : public SceneSingleton<LevelScript, SecondInstance::DestroysItsObject> {
     HL_COMPONENT(LevelScript)
 
-    static inline Ref<LevelScript> Instance;
+    static inline const Ref<LevelScript>& Instance = LiveInstance;
 
     int32_t level = 1;
     int32_t xpOfLevel = 0;            // points gathered toward the next level
@@ -33,7 +33,6 @@ class LevelScript : public Component {
     Ref<Text> dnaX50Text;
     Ref<SceneObject> levelUpDiamondPanel;
 
-    void Awake() override;
     void Start() override;
 
     // Experience from a purchase: one point per part bought.

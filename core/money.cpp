@@ -10,14 +10,6 @@ namespace hl {
 
 HL_REGISTER_COMPONENT(Money);
 
-void Money::Awake() {
-    if (Instance && Instance.get() != this) {
-        Object().Destroy();
-        return;
-    }
-    Instance = this;
-}
-
 void Money::Start() {
     PrefStore& store = Eng().Store();
     moneyKey_ = store.Resolve("Money");

@@ -1,7 +1,7 @@
 // The DNA balance: the soft currency, a 32-bit float, shown and saved every frame.
 #pragma once
 
-#include "platform/scene/component.h"
+#include "platform/scene/scene_singleton.h"
 #include "platform/scene/ui.h"
 #include "platform/store/pref_store.h"
 
@@ -9,17 +9,16 @@ namespace hl {
 
 class GainIncoming;
 
-class Money : public Component {
+class Money : public SceneSingleton<Money, SecondInstance::DestroysItsObject> {
     HL_COMPONENT(Money)
 
-    static inline Ref<Money> Instance;
+    static inline const Ref<Money>& Instance = LiveInstance;
 
     float money = 0;
     Ref<Text> moneyText;
     Ref<Text> gainPerSecondText;
     Ref<Text> incomeMultText;
 
-    void Awake() override;
     void Start() override;
     void Update(float dt) override;
 

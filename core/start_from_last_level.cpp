@@ -46,7 +46,7 @@ float StartFromLastLevel::LoadProgress() const { return asyncLoad ? asyncLoad->P
 void StartFromLastLevel::Describe(Fields& f) {
     Component::Describe(f);
     f.Field("lastLevel", lastLevel);
-    f.Computed("asyncLoad", "float", [this] { return Value(LoadProgress()); });
+    f.Computed("asyncLoad", "float", [](StartFromLastLevel& s) { return Value(s.LoadProgress()); });
     f.Action("AnimStart", &StartFromLastLevel::AnimStart);
 }
 

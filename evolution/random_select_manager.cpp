@@ -28,7 +28,7 @@ bool Contains(const std::vector<std::string>& list, const std::string& name) {
 }  // namespace
 
 void RandomSelectManager::Awake() {
-    if (!instance) instance = this;
+    ClaimInstance();
     LoadTables();
 }
 

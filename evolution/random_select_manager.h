@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "evolution/purchase_data.h"
-#include "platform/scene/component.h"
+#include "platform/scene/scene_singleton.h"
 
 namespace hl {
 
-class RandomSelectManager : public Component {
+class RandomSelectManager : public SceneSingleton<RandomSelectManager> {
     HL_COMPONENT(RandomSelectManager)
 
-    static inline Ref<RandomSelectManager> instance;
+    static inline const Ref<RandomSelectManager>& instance = LiveInstance;
 
     Ref<SceneObject> catContainer, dogContainer, tigerContainer, flamingoContainer;
     Ref<SceneObject> pandaContainer, horseContainer, turtleContainer, frogContainer;

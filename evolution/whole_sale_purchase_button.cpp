@@ -15,10 +15,6 @@ constexpr const char* kKey = "WholeSalePurchase";
 bool IsQuantity(int32_t q) { return q == 1 || q == 10 || q == 100; }
 }  // namespace
 
-void WholeSalePurchaseButton::Awake() {
-    if (!instance) instance = this;
-}
-
 void WholeSalePurchaseButton::Start() {
     // A stored value that is not a quantity leaves the scene value in place.
     const int32_t stored = Eng().Store().GetInt(kKey, 1);

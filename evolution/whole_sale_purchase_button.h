@@ -3,20 +3,19 @@
 
 #include <cstdint>
 
-#include "platform/scene/component.h"
+#include "platform/scene/scene_singleton.h"
 #include "platform/scene/ui.h"
 
 namespace hl {
 
-class WholeSalePurchaseButton : public Component {
+class WholeSalePurchaseButton : public SceneSingleton<WholeSalePurchaseButton> {
     HL_COMPONENT(WholeSalePurchaseButton)
 
-    static inline Ref<WholeSalePurchaseButton> instance;
+    static inline const Ref<WholeSalePurchaseButton>& instance = LiveInstance;
 
     Ref<Text> wholeSalePurchaseText;
     int32_t wholeSale = 1;
 
-    void Awake() override;
     void Start() override;
     void Update(float dt) override;
     // Advances the quantity 1 -> 10 -> 100 -> 1 and saves it.

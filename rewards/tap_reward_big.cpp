@@ -6,10 +6,6 @@ namespace hl {
 
 HL_REGISTER_COMPONENT_WITH_KEYS(TapRewardBig, ProgressPeriodKeys);
 
-void TapRewardBig::Awake() {
-    if (!instance) instance = this;
-}
-
 bool TapRewardBig::SlidesAt(int32_t raised) const { return raised >= 501 && raised <= 1000 && raised % 100 == 0; }
 
 }  // namespace hl

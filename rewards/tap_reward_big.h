@@ -2,19 +2,18 @@
 // worth 60 seconds of income at the slide that ends with at least 1000 taps.
 #pragma once
 
+#include "platform/scene/scene_singleton.h"
 #include "rewards/progress_reward.h"
 
 namespace hl {
 
-class TapRewardBig : public TapProgressReward {
+class TapRewardBig : public SceneSingleton<TapRewardBig, SecondInstance::LeavesTheFirst, TapProgressReward> {
     HL_COMPONENT(TapRewardBig)
 
-    static inline Ref<TapRewardBig> instance;
+    static inline const Ref<TapRewardBig>& instance = LiveInstance;
     static constexpr ProgressRules kRules{"PressedTap", "InstantDnaBigGiven", 1000, "/1000", true, 2.5f};
 
-    TapRewardBig() : TapProgressReward(kRules) {}
-
-    void Awake() override;
+    TapRewardBig() : SceneSingleton(kRules) {}
 
 protected:
     bool SlidesAt(int32_t raised) const override;

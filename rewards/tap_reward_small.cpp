@@ -6,10 +6,6 @@ namespace hl {
 
 HL_REGISTER_COMPONENT_WITH_KEYS(TapRewardSmall, ProgressPeriodKeys);
 
-void TapRewardSmall::Awake() {
-    if (!instance) instance = this;
-}
-
 bool TapRewardSmall::SlidesAt(int32_t raised) const { return raised <= 500 && raised % 100 == 0; }
 
 }  // namespace hl

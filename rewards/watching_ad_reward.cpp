@@ -8,10 +8,6 @@ namespace hl {
 
 HL_REGISTER_COMPONENT_WITH_KEYS(WatchingAdReward, ProgressPeriodKeys);
 
-void WatchingAdReward::Awake() {
-    if (!instance) instance = this;
-}
-
 bool WatchingAdReward::SlidesAt(int32_t before) const { return before <= 4; }
 
 void WatchingAdReward::PayReward() {

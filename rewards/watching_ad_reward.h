@@ -2,20 +2,19 @@
 // claim is counted when it arrives, and the fifth pays 10 diamonds.
 #pragma once
 
+#include "platform/scene/scene_singleton.h"
 #include "rewards/progress_reward.h"
 
 namespace hl {
 
-class WatchingAdReward : public ClaimProgressReward {
+class WatchingAdReward : public SceneSingleton<WatchingAdReward, SecondInstance::LeavesTheFirst, ClaimProgressReward> {
     HL_COMPONENT(WatchingAdReward)
 
-    static inline Ref<WatchingAdReward> instance;
+    static inline const Ref<WatchingAdReward>& instance = LiveInstance;
     // Its own count is not read back every frame: only its slides raise it.
     static constexpr ProgressRules kRules{"WatchingAd", "DiamondGiven", 5, "/5", false, 3.0f};
 
-    WatchingAdReward() : ClaimProgressReward(kRules) {}
-
-    void Awake() override;
+    WatchingAdReward() : SceneSingleton(kRules) {}
 
 protected:
     bool SlidesAt(int32_t before) const override;

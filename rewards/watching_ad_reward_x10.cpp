@@ -8,10 +8,6 @@ namespace hl {
 
 HL_REGISTER_COMPONENT_WITH_KEYS(WatchingAdRewardX10, ProgressPeriodKeys);
 
-void WatchingAdRewardX10::Awake() {
-    if (!instance) instance = this;
-}
-
 bool WatchingAdRewardX10::SlidesAt(int32_t before) const { return before >= 5 && before <= 9; }
 
 void WatchingAdRewardX10::PayReward() {

@@ -2,23 +2,23 @@
 // arrives, and the tenth starts the professor's gift bonuses for 30 seconds.
 #pragma once
 
+#include "platform/scene/scene_singleton.h"
 #include "rewards/progress_reward.h"
 
 namespace hl {
 
-class WatchingAdRewardX10 : public ClaimProgressReward {
+class WatchingAdRewardX10 : public SceneSingleton<WatchingAdRewardX10, SecondInstance::LeavesTheFirst, ClaimProgressReward> {
     HL_COMPONENT(WatchingAdRewardX10)
 
-    static inline Ref<WatchingAdRewardX10> instance;
+    static inline const Ref<WatchingAdRewardX10>& instance = LiveInstance;
     static constexpr ProgressRules kRules{"WatchingAd", "GiftBoostGiven", 10, "/10", true, 3.0f};
     static constexpr float kGiftSeconds = 30;
 
     // Carries the ProffesorGift; its parent carries the professor cycle, ProffesorBoosts.
     Ref<SceneObject> proffesorGiftButton;
 
-    WatchingAdRewardX10() : ClaimProgressReward(kRules) {}
+    WatchingAdRewardX10() : SceneSingleton(kRules) {}
 
-    void Awake() override;
     void Describe(Fields& f) override;
 
 protected:

@@ -8,10 +8,6 @@ namespace hl {
 
 HL_REGISTER_COMPONENT(DesignEvents);
 
-void DesignEvents::Start() {
-    if (!instance) instance = this;
-}
-
 void DesignEvents::Send(std::string eventId) {
     if (AnalyticsServices* a = Eng().Analytics()) a->Design().NewDesignEvent(std::move(eventId));
 }

@@ -4,16 +4,14 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/scene/component.h"
+#include "platform/scene/scene_singleton.h"
 
 namespace hl {
 
-class DesignEvents : public Component {
+class DesignEvents : public SceneSingleton<DesignEvents, SecondInstance::LeavesTheFirst, Component, ClaimsInstance::OnStart> {
     HL_COMPONENT(DesignEvents)
 
-    static inline Ref<DesignEvents> instance;
-
-    void Start() override;
+    static inline const Ref<DesignEvents>& instance = LiveInstance;
 
     void WatchAd(std::string adName);
     void TapClick();

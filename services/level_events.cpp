@@ -8,10 +8,6 @@ namespace hl {
 
 HL_REGISTER_COMPONENT(LevelEvents);
 
-void LevelEvents::Awake() {
-    if (!instance) instance = this;
-}
-
 void LevelEvents::Send(const char* name, int32_t levelNumber) {
     if (AnalyticsServices* a = Eng().Analytics())
         a->App().LogAppEvent(name, std::nullopt, nlohmann::json{{"levelNumber", levelNumber}});

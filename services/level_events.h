@@ -4,16 +4,14 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/scene/component.h"
+#include "platform/scene/scene_singleton.h"
 
 namespace hl {
 
-class LevelEvents : public Component {
+class LevelEvents : public SceneSingleton<LevelEvents> {
     HL_COMPONENT(LevelEvents)
 
-    static inline Ref<LevelEvents> instance;
-
-    void Awake() override;
+    static inline const Ref<LevelEvents>& instance = LiveInstance;
 
     void LogLevelStartEvent(int32_t levelNumber);
     void LogLevelFailEvent(int32_t levelNumber);

@@ -8,10 +8,6 @@ namespace hl {
 
 HL_REGISTER_COMPONENT(ParamEvents);
 
-void ParamEvents::Awake() {
-    if (!instance) instance = this;
-}
-
 void ParamEvents::Send(std::string name, std::map<std::string, std::string> params) {
     if (AnalyticsServices* a = Eng().Analytics()) a->Param().LogEvent(std::move(name), std::move(params), false);
 }

@@ -5,16 +5,14 @@
 #include <map>
 #include <string>
 
-#include "platform/scene/component.h"
+#include "platform/scene/scene_singleton.h"
 
 namespace hl {
 
-class ParamEvents : public Component {
+class ParamEvents : public SceneSingleton<ParamEvents> {
     HL_COMPONENT(ParamEvents)
 
-    static inline Ref<ParamEvents> instance;
-
-    void Awake() override;
+    static inline const Ref<ParamEvents>& instance = LiveInstance;
 
     void AdsButtonEvents(std::string buttonName);
     void EvolvedAnimalsEvents(std::string animalName);

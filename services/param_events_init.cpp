@@ -10,7 +10,7 @@ namespace hl {
 HL_REGISTER_COMPONENT(ParamEventsInit);
 
 void ParamEventsInit::Start() {
-    apiKey_ = Settings::Load(Eng().DataDir()).Get(apiKeySetting).value_or("");
+    apiKey_ = Settings::Load(Eng().DataDir(), Eng().EnvironmentPrefix()).Get(apiKeySetting).value_or("");
     AnalyticsServices* analytics = Eng().Analytics();
     if (!analytics) return;
     ParamServiceConfig config;
@@ -27,7 +27,7 @@ void ParamEventsInit::Describe(Fields& f) {
     Component::Describe(f);
     f.Field("apiKeySetting", apiKeySetting);
     // The key itself is a secret: the table only tells whether one was found.
-    f.Computed("apiKey", "string", [this] { return Value(std::string(HasApiKey() ? "(set)" : "")); });
+    f.Computed("apiKey", "string", [](ParamEventsInit& p) { return Value(std::string(p.HasApiKey() ? "(set)" : "")); });
 }
 
 }  // namespace hl

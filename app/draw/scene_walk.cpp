@@ -141,19 +141,23 @@ void SceneWalk::DrawWorld(const Scene& scene, const Camera* camera) {
         int order;
         const SpriteRenderer* sprite;
         const ParticleEffect* particles;
+        float depth = 0;  // world z: the camera looks along +z
     };
     std::vector<Item> items;
     for (SpriteRenderer* r : scene.ComponentsOfType<SpriteRenderer>(false))
-        if (r->IsActiveAndEnabled() && !r->Object().DestroyPending()) items.push_back({r->sortingOrder, r, nullptr});
+        if (r->IsActiveAndEnabled() && !r->Object().DestroyPending())
+            items.push_back({r->sortingOrder, r, nullptr, r->Object().WorldPosition().z});
     for (ParticleEffect* p : scene.ComponentsOfType<ParticleEffect>(false)) {
         if (!p->IsActiveAndEnabled() || !p->playing || UnderCanvas(p->Object())) continue;
         const SpriteRenderer* own = p->Object().GetComponent<SpriteRenderer>();
         items.push_back({own ? own->sortingOrder : 0, nullptr, p});
     }
-    // Sprites first within one order, then the bursts over them.
+    // Sprites first within one order, the farther ones before the nearer (a turning display), then
+    // the bursts over them.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;
-        return a.sprite && !b.sprite;
+        if ((a.sprite != nullptr) != (b.sprite != nullptr)) return a.sprite != nullptr;
+        return a.sprite && a.depth > b.depth;
     });
     for (const Item& it : items) {
         if (it.sprite) DrawSpriteRenderer(*it.sprite, *camera);

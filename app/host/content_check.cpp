@@ -3,6 +3,7 @@
 #include <map>
 
 #include "evolution/evolution_content_check.h"
+#include "evolution/saved_name_check.h"
 #include "platform/scene/animation.h"
 #include "platform/scene/content.h"
 #include "platform/scene/scene_loader.h"
@@ -39,6 +40,9 @@ std::vector<std::string> CheckContent(const std::filesystem::path& contentDir) {
     RegisterInterfaceProperties(animations);
     if (!animations.LoadClips(contentDir / "clips", error)) problems.push_back(error);
 
+    // Tube and layer names across all scenes, against every key formed anywhere.
+    std::vector<NamedKey> roomNames;
+    std::multimap<std::string, std::string> formedAnywhere;
     for (int i = 0; i < content.SceneCount(); ++i) {
         SceneBuilder builder(content, i, /*collectAll=*/true);
         builder.RunToEnd();
@@ -47,18 +51,21 @@ std::vector<std::string> CheckContent(const std::filesystem::path& contentDir) {
         // Two objects forming one saved key would share, and overwrite, one saved value.
         std::map<std::string, std::string> keys;
         for (const auto& [key, path] : builder.SavedKeys()) {
+            formedAnywhere.emplace(key, file + ": " + path);
             auto [it, fresh] = keys.emplace(key, path);
             if (!fresh && it->second != path)
                 problems.push_back(file + ": saved key \"" + key + "\" is formed by both " + it->second + " and " + path);
         }
         if (auto scene = builder.Take()) {
             CheckRecipes(*scene, content, file, problems);
+            for (auto& n : RoomNameKeys(*scene, file)) roomNames.push_back(std::move(n));
             for (const auto& p : CheckEvolutionContent(*scene, content, file)) problems.push_back(p);
             // Clips and event actions of every animated object.
             for (AnimationPlayer* player : scene->ComponentsOfType<AnimationPlayer>(true))
                 for (const auto& p : animations.CheckPlayer(*player)) problems.push_back(file + ": " + p);
         }
     }
+    for (const auto& p : CheckRoomNames(roomNames, formedAnywhere)) problems.push_back(p);
     return problems;
 }
 

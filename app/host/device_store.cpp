@@ -4,7 +4,7 @@
 
 namespace hl {
 
-std::filesystem::path DeviceDataDir() { return DefaultDataDir(); }
+std::filesystem::path DeviceDataDir(const std::string& appName) { return DefaultDataDir(appName); }
 
 std::shared_ptr<StoreBackend> OpenDeviceStore(const std::filesystem::path& dataDir) {
     return std::make_shared<SqliteBackend>(StorePathIn(dataDir));

@@ -19,7 +19,7 @@ std::filesystem::path DefaultContentDir() {
 std::unique_ptr<GameApp> GameApp::Create(const AppOptions& options, std::string& error) {
     std::unique_ptr<GameApp> app(new GameApp());
     app->options_ = options;
-    app->dataDir_ = options.dataDir.empty() ? DeviceDataDir() : options.dataDir;
+    app->dataDir_ = options.dataDir.empty() ? DeviceDataDir(options.appName) : options.dataDir;
     app->contentDir_ = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
     if (options.memoryStore) app->backend_ = std::make_shared<MemoryBackend>();
     else app->backend_ = OpenDeviceStore(app->dataDir_);
@@ -48,6 +48,8 @@ bool GameApp::Start(std::string& error) {
     else analytics_ = MakeFileAnalytics(dataDir_, *gameThread_);
 
     EngineOptions eo;
+    eo.appName = options_.appName;
+    eo.environmentPrefix = options_.environmentPrefix;
     eo.contentDir = contentDir_;
     eo.dataDir = dataDir_;
     eo.store = store_;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/game_version.h"
 #include "platform/analytics/analytics_services.h"
 #include "platform/scene/engine.h"
 #include "platform/store/clock.h"
@@ -18,6 +19,8 @@
 namespace hl {
 
 struct AppOptions {
+    std::string appName = kGameName;   // names the user's data folder
+    std::string environmentPrefix = kGameEnvironmentPrefix;
     std::filesystem::path dataDir;     // empty: the user's data folder
     std::filesystem::path contentDir;  // empty: the game's own content
     uint64_t seed = 0x5eed;
@@ -70,7 +73,7 @@ std::filesystem::path DefaultContentDir();
 
 // The device's own data folder and durable store, one pair for each kind of build: the SQLite file in
 // the user's data folder on a desktop (device_store.cpp), IndexedDB in a browser (app/web).
-std::filesystem::path DeviceDataDir();
+std::filesystem::path DeviceDataDir(const std::string& appName);
 std::shared_ptr<StoreBackend> OpenDeviceStore(const std::filesystem::path& dataDir);
 
 }  // namespace hl

@@ -29,7 +29,7 @@ public:
 
 }  // namespace
 
-std::filesystem::path DeviceDataDir() { return "/data"; }
+std::filesystem::path DeviceDataDir(const std::string&) { return "/data"; }
 
 std::shared_ptr<StoreBackend> OpenDeviceStore(const std::filesystem::path&) { return std::make_shared<IndexedDbBackend>(); }
 

@@ -24,8 +24,9 @@ void ReportMalformed(const std::filesystem::path& path, std::string_view reason)
 
 }  // namespace
 
-std::string Settings::EnvironmentName(std::string_view name) {
-    std::string result = "HYBRIDLAB_";
+std::string Settings::EnvironmentName(std::string_view name) const {
+    if (prefix_.empty()) return "";
+    std::string result = prefix_;
     for (char c : name) {
         const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         result += keep ? static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c) : '_';
@@ -33,8 +34,8 @@ std::string Settings::EnvironmentName(std::string_view name) {
     return result;
 }
 
-Settings Settings::Load(const std::filesystem::path& dataDir) {
-    Settings settings;
+Settings Settings::Load(const std::filesystem::path& dataDir, std::string environmentPrefix) {
+    Settings settings(std::move(environmentPrefix));
     const std::filesystem::path path = dataDir / kFileName;
     std::ifstream in(path);
     if (!in) return settings;
@@ -62,7 +63,8 @@ Settings Settings::Load(const std::filesystem::path& dataDir) {
 
 std::optional<std::string> Settings::Get(std::string_view name) const {
     const std::string variable = EnvironmentName(name);
-    if (const char* fromEnvironment = std::getenv(variable.c_str()); fromEnvironment && *fromEnvironment) {
+    if (const char* fromEnvironment = variable.empty() ? nullptr : std::getenv(variable.c_str());
+        fromEnvironment && *fromEnvironment) {
         return std::string(fromEnvironment);
     }
     if (auto found = fileValues_.find(name); found != fileValues_.end()) return found->second;

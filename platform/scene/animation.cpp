@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/content.h"
+#include "platform/scene/dev_log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
@@ -346,27 +347,27 @@ AnimationPlayer::AnimationPlayer(const AnimationPlayer& other)
 
 void AnimationPlayer::Describe(Fields& f) {
     Component::Describe(f);
-    f.Property<std::vector<AnimatorState>>(
-        "controller", [this] { return states_; },
-        [this](std::vector<AnimatorState> states) {
-            states_ = std::move(states);
-            Rebuild();
+    f.Property(
+        "controller", [](AnimationPlayer& p) { return p.states_; },
+        [](AnimationPlayer& p, std::vector<AnimatorState> states) {
+            p.states_ = std::move(states);
+            p.Rebuild();
         });
-    f.Property<std::vector<AnimatorTransition>>(
-        "transitions", [this] { return transitions_; },
-        [this](std::vector<AnimatorTransition> transitions) {
-            transitions_ = std::move(transitions);
-            ResolveTransitions();
+    f.Property(
+        "transitions", [](AnimationPlayer& p) { return p.transitions_; },
+        [](AnimationPlayer& p, std::vector<AnimatorTransition> transitions) {
+            p.transitions_ = std::move(transitions);
+            p.ResolveTransitions();
         });
-    f.Property<std::vector<AnimatorBool>>(
-        "parameters", [this] { return params_; },
-        [this](std::vector<AnimatorBool> params) {
-            params_ = std::move(params);
-            ResolveTransitions();
+    f.Property(
+        "parameters", [](AnimationPlayer& p) { return p.params_; },
+        [](AnimationPlayer& p, std::vector<AnimatorBool> params) {
+            p.params_ = std::move(params);
+            p.ResolveTransitions();
         });
-    f.Computed("currentStates", "list string", [this] {
+    f.Computed("currentStates", "list string", [](AnimationPlayer& p) {
         ValueList out;
-        for (int layer = 0; layer < LayerCount(); ++layer) out.push_back(Value(CurrentState(layer)));
+        for (int layer = 0; layer < p.LayerCount(); ++layer) out.push_back(Value(p.CurrentState(layer)));
         return Value(std::move(out));
     });
     f.Action("Play", static_cast<void (AnimationPlayer::*)(const std::string&)>(&AnimationPlayer::Play));
@@ -470,12 +471,15 @@ void AnimationPlayer::LookUpClip(Layer& layer, AnimationSystem& system) {
 
 void AnimationPlayer::Seek(Layer& layer, float normalizedTime) {
     layer.hold = true;
-    layer.dirty = true;
     if (!layer.clip) {
+        layer.dirty = true;
         layer.startNormalized = normalizedTime;
         return;
     }
     const float t = PlaceTime(layer.clip->length, layer.loop, normalizedTime);
+    // The pose on show already: holding it needs no new pose and passes no event.
+    if (t == layer.time && !layer.dirty && !layer.pending) return;
+    layer.dirty = true;
     if (t >= layer.time) {
         // Forward: the events passed on the way are due (and an entry still due stays due).
         if (!layer.pending) {
@@ -641,13 +645,13 @@ AnimationPlayer::StepResult AnimationPlayer::FireEvent(size_t index, uint64_t en
     for (const Ref<Component>& receiver : receivers) {
         Component* c = receiver.get();
         if (!c) continue;
-        Fields f(c);
-        c->Describe(f);
-        const ActionEntry* action = f.FindAction(event.action);
+        const ActionInfo* action = FieldTable::Of(*c).FindAction(event.action);
         if (!action) continue;
         Value result;
         std::string error;
-        action->invoke(event.args, result, error);  // bad arguments are the content check's to report
+        if (!action->invoke(*c, event.args, result, error))  // the content check reports these before play
+            SceneDevLogOnce("animation event " + c->Object().Path() + "#" + c->TypeName() + "." + event.action +
+                            " failed: " + error);
         if (!self) return StepResult::Dead;
     }
     if (index >= layers_.size() || layers_[index].entry != entry) return StepResult::StopLayer;
@@ -823,16 +827,20 @@ std::vector<std::string> AnimationSystem::CheckClip(const AnimationClip& clip, c
         const std::string where = prefix + "event \"" + e.action + "\" at " + FormatTime(e.time) + ": ";
         bool found = false, fits = false;
         size_t expected = 0;
+        std::string known;  // the actions there are, for the problem's text
         for (const auto& c : object.Components()) {
-            Fields f(c.get());
-            c->Describe(f);
-            if (const ActionEntry* action = f.FindAction(e.action)) {
+            const FieldTable& table = FieldTable::Of(*c);
+            if (const ActionInfo* action = table.FindAction(e.action)) {
                 found = true;
                 expected = action->argTypes.size();
                 fits = fits || expected == e.args.size();
+            } else if (!table.ActionList().empty()) {
+                known += std::string(known.empty() ? "" : "; ") + c->TypeName() + ": " + table.ActionNames();
             }
         }
-        if (!found) problems.push_back(where + "no component on the object has that action");
+        if (!found)
+            problems.push_back(where + "no component on the object has that action (" +
+                               (known.empty() ? "it has no actions" : "its actions: " + known) + ")");
         else if (!fits)
             problems.push_back(where + "the action takes " + std::to_string(expected) +
                                " argument(s), the event gives " + std::to_string(e.args.size()));

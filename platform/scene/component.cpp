@@ -1,5 +1,6 @@
 #include "platform/scene/component.h"
 
+#include "platform/scene/dev_log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/routine.h"
 #include "platform/scene/scene.h"
@@ -10,7 +11,7 @@ namespace hl {
 Component::Component(const Component& other) : Tracked(other), enabled_(other.enabled_) {}
 
 void Component::Describe(Fields& f) {
-    f.Property<bool>("enabled", [this] { return enabled_; }, [this](bool on) { SetEnabled(on); });
+    f.Property("enabled", [](Component& c) { return c.enabled_; }, [](Component& c, bool on) { c.SetEnabled(on); });
 }
 
 Scene& Component::GetScene() const { return *object_->GetScene(); }
@@ -36,7 +37,14 @@ void Component::SetEnabled(bool on) {
 }
 
 void Component::StartRoutine(TimedRoutine routine) {
-    if (!object_ || !object_->GetScene() || !object_->GetScene()->GetEngine()) return;
+    if (!object_ || !object_->GetScene() || !object_->GetScene()->GetEngine()) {
+        // Nothing would ever step it: say where it was started and which tree is outside the scene.
+        const std::string where = object_ ? object_->Path() + "#" + TypeName() : std::string(TypeName()) + " on no object";
+        const std::string tree = object_ ? object_->Root()->Path() : "none";
+        SceneDevLogOnce("routine not started on " + where + ": its tree " + tree +
+                        (object_ && object_->GetScene() ? " is in a scene that is not live" : " is not in a scene"));
+        return;
+    }
     Eng().Routines().Start(*this, std::move(routine));
 }
 

@@ -1,6 +1,7 @@
 // Components: the units of behaviour attached to scene objects.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <type_traits>
 
@@ -24,6 +25,7 @@ public:                                                                      \
         return std::make_unique<Type>(*this);                                \
     }                                                                        \
     unsigned Callbacks() const override { return ::hl::CallbacksOf<Type>(); } \
+    std::size_t ObjectSize() const override { return sizeof(Type); }         \
                                                                              \
 public:
 
@@ -44,6 +46,8 @@ public:
     virtual const char* TypeName() const = 0;
     virtual std::unique_ptr<Component> CloneComponent() const = 0;
     virtual unsigned Callbacks() const { return kCallsUpdate | kCallsFixedUpdate | kCallsTriggers; }
+    // sizeof the most derived class: the field table checks that every field it records is a member.
+    virtual std::size_t ObjectSize() const = 0;
 
     // The field and action table; every class calls its base's Describe first.
     virtual void Describe(Fields& f);

@@ -41,6 +41,16 @@ const nlohmann::json* Content::Json(const std::string& relativePath, std::string
     return (cache_[relativePath] = std::move(doc)).get();
 }
 
+std::vector<std::string> Content::JsonFilesIn(const std::string& relativeFolder) const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / relativeFolder, ec))
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".json")
+            out.push_back((std::filesystem::path(relativeFolder) / entry.path().filename()).generic_string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 bool Content::Load(const std::filesystem::path& dir, std::string& error) {
     dir_ = dir;
     cache_.clear();

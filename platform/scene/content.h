@@ -30,6 +30,8 @@ public:
     // A JSON file of the content folder, parsed once (comments allowed). Null with an error that
     // names the file, the line and the column.
     const nlohmann::json* Json(const std::string& relativePath, std::string& error);
+    // The JSON files of a folder of the content, as paths relative to the content folder, sorted.
+    std::vector<std::string> JsonFilesIn(const std::string& relativeFolder) const;
 
     bool HasSprite(const std::string& name) const { return sprites_.contains(name); }
     bool HasSound(const std::string& name) const { return sounds_.contains(name); }

@@ -7,6 +7,7 @@
 #include "platform/scene/animation.h"
 #include "platform/scene/content.h"
 #include "platform/scene/input.h"
+#include "platform/scene/physics3d.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/tween.h"
 #include "platform/scene/ui.h"
@@ -30,11 +31,14 @@ Engine::Engine(EngineOptions options)
       tweens_(std::make_unique<TweenRunner>()),
       animations_(std::make_unique<AnimationSystem>()),
       physics_(std::make_unique<Physics2D>()),
+      physics3d_(std::make_unique<Physics3D>()),
       input_(std::make_unique<Input>()),
       events_(std::make_unique<EventSystem>()),
       content_(std::make_unique<Content>()),
       dataDir_(std::move(options.dataDir)),
       appVersion_(std::move(options.appVersion)),
+      appName_(std::move(options.appName)),
+      environmentPrefix_(std::move(options.environmentPrefix)),
       fixedDt_(options.fixedDeltaTime > 0 ? options.fixedDeltaTime : 0.02f) {
     loader_ = std::make_unique<SceneLoader>(*this, *content_);
     RegisterInterfaceProperties(*animations_);
@@ -76,6 +80,7 @@ void Engine::Frame(float dt) {
         if (!scene) continue;
         scene->RunFixedUpdates();
         physics_->Step(*scene);
+        physics3d_->Step(*scene);
     }
 
     if (scene) {
@@ -99,11 +104,13 @@ void Engine::EndActiveScene() {
     routines_.Clear();
     tweens_->Clear();
     physics_->Clear();
+    physics3d_->Clear();
 }
 
 void Engine::Kill() {
     routines_.Clear();
     tweens_->Clear();
+    physics3d_->Clear();  // no stale pair may read as an overlap that goes on in the next run
     if (scene_) scene_->Abandon();
     scene_.reset();
     pendingSwitch_.reset();

@@ -3,7 +3,7 @@
 // Frame order, the one place it is written down (Engine::Frame follows it step by step):
 //   1. input and interface events: pointer presses and releases, button clicks and submits,
 //      completions posted from other threads
-//   2. fixed ticks at the fixed rate (FixedUpdate), each followed by the 2D overlap reports
+//   2. fixed ticks at the fixed rate (FixedUpdate), each followed by the 2D and 3D overlap reports
 //   3. pending Starts
 //   4. Updates, in scene order
 //   5. routines
@@ -34,12 +34,17 @@ class GameThreadQueue;
 class TweenRunner;
 class AnimationSystem;
 class Physics2D;
+class Physics3D;
 class Input;
 class EventSystem;
 class SceneLoader;
 class Content;
 
 struct EngineOptions {
+    // Who the engine runs for, as the app names itself: the data folder's name, and the prefix of the
+    // settings it reads from the environment (none without one).
+    std::string appName;
+    std::string environmentPrefix;
     std::filesystem::path contentDir;
     std::filesystem::path dataDir;
     std::shared_ptr<PrefStore> store;           // required
@@ -91,11 +96,14 @@ public:
     TweenRunner& Tweens() const { return *tweens_; }
     AnimationSystem& Animations() const { return *animations_; }
     Physics2D& Physics() const { return *physics_; }
+    Physics3D& Physics3DWorld() const { return *physics3d_; }
     Input& GetInput() const { return *input_; }
     EventSystem& UiEvents() const { return *events_; }
     SceneLoader& Loader() const { return *loader_; }
     Content& GetContent() const { return *content_; }
     const std::string& AppVersion() const { return appVersion_; }
+    const std::string& AppName() const { return appName_; }
+    const std::string& EnvironmentPrefix() const { return environmentPrefix_; }
     const std::filesystem::path& DataDir() const { return dataDir_; }
     const std::filesystem::path& ContentDir() const { return contentDir_; }
 
@@ -114,6 +122,7 @@ private:
     std::unique_ptr<TweenRunner> tweens_;
     std::unique_ptr<AnimationSystem> animations_;
     std::unique_ptr<Physics2D> physics_;
+    std::unique_ptr<Physics3D> physics3d_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<EventSystem> events_;
     std::unique_ptr<Content> content_;
@@ -123,6 +132,8 @@ private:
     std::filesystem::path dataDir_;
     std::filesystem::path contentDir_;
     std::string appVersion_;
+    std::string appName_;
+    std::string environmentPrefix_;
     double time_ = 0;
     float dt_ = 0;
     float fixedDt_;

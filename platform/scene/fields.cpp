@@ -1,6 +1,14 @@
 #include "platform/scene/fields.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
+
 #include "platform/scene/component.h"
+#include "platform/scene/dev_log.h"
 #include "platform/scene/scene_object.h"
 
 namespace hl {
@@ -12,61 +20,145 @@ void CallList::Invoke() const {
     for (const BoundCall& call : calls_copy) {
         Component* target = call.target.get();
         if (!target) continue;  // its object was destroyed: the binding is gone with it
-        Fields f(target);
-        target->Describe(f);
-        if (const ActionEntry* action = f.FindAction(call.action)) {
-            Value result;
-            std::string error;
-            action->invoke(call.args, result, error);
-        }
+        std::string error;
+        if (!InvokeAction(*target, call.action, call.args, error))
+            SceneDevLogOnce("bound call " + target->Object().Path() + "#" + target->TypeName() + "." + call.action +
+                            " failed: " + error);
     }
     for (const auto& listener : listeners_copy) listener();
 }
 
+bool InvokeAction(Component& target, std::string_view action, std::span<const Value> args, std::string& error,
+                  Value* result) {
+    const FieldTable& table = FieldTable::Of(target);
+    const ActionInfo* entry = table.FindAction(action);
+    if (!entry) {
+        error = "no such action (" + std::string(target.TypeName()) + " has: " + table.ActionNames() + ")";
+        return false;
+    }
+    Value ignored;
+    return entry->invoke(target, args, result ? *result : ignored, error);
+}
+
 void Fields::Calls(std::string_view name, CallList& member) {
-    FieldEntry e;
+    FieldInfo e;
     e.name = std::string(name);
     e.kind = FieldKind::Calls;
     e.typeName = "calls";
-    e.calls = &member;
-    e.get = [&member] {
+    const std::ptrdiff_t at = OffsetOf(&member, sizeof(CallList), name);
+    e.calls = [at](Component& c) -> CallList& { return MemberAt<CallList>(c, at); };
+    e.get = [at](Component& c) {
         ValueList out;
-        for (const auto& call : member.calls) {
+        for (const auto& call : MemberAt<CallList>(c, at).calls) {
             std::string text = call.target ? call.target->Object().Path() + "#" + call.target->TypeName() : "null";
             out.push_back(Value(text + "." + call.action));
         }
         return Value(std::move(out));
     };
-    e.set = [](const Value&, std::string& error) {
+    e.set = [](Component&, const Value&, std::string& error) {
         error = "a call list is bound in the scene, not set";
         return false;
     };
-    fields_.push_back(std::move(e));
+    infos_.push_back(std::move(e));
 }
 
-void Fields::Computed(std::string_view name, std::string typeName, std::function<Value()> get) {
-    FieldEntry e;
-    e.name = std::string(name);
-    e.typeName = std::move(typeName);
-    e.get = std::move(get);
-    e.set = [](const Value&, std::string& error) {
-        error = "read-only";
-        return false;
-    };
-    fields_.push_back(std::move(e));
+std::ptrdiff_t Fields::OffsetOf(const void* member, size_t size, std::string_view name) const {
+    // Addresses as numbers: the member is compared with the whole object (its most derived class).
+    const auto self = reinterpret_cast<std::uintptr_t>(owner_);
+    const auto start = reinterpret_cast<std::uintptr_t>(dynamic_cast<const void*>(owner_));
+    const auto at = reinterpret_cast<std::uintptr_t>(member);
+    if (at < start || at + size > start + owner_->ObjectSize()) {
+        std::fprintf(stderr, "%s.%.*s: the field is not a member of the component; a field table is shared by every "
+                             "component of its type\n", owner_->TypeName(), static_cast<int>(name.size()), name.data());
+        std::abort();
+    }
+    return static_cast<std::ptrdiff_t>(at - self);
 }
 
-const FieldEntry* Fields::FindField(std::string_view name) const {
+void Fields::Bind() {
+    if (bound_ && fields_.size() == infos_.size() && actions_.size() == actionInfos_.size()) return;
+    fields_.clear();
+    actions_.clear();
+    Component* o = owner_;
+    for (const FieldInfo& info : infos_) {
+        FieldEntry e{info.name, info.kind, info.typeName, {}, {}, {}, nullptr};
+        e.get = [get = info.get, o] { return get(*o); };
+        e.set = [set = info.set, o](const Value& v, std::string& error) { return set(*o, v, error); };
+        if (info.remap) e.remap = [remap = info.remap, o](const RefMapper& m) { remap(*o, m); };
+        if (info.calls) e.calls = &info.calls(*o);
+        fields_.push_back(std::move(e));
+    }
+    for (const ActionInfo& info : actionInfos_) {
+        ActionEntry e{info.name, info.argTypes, info.returnType, {}};
+        e.invoke = [invoke = info.invoke, o](std::span<const Value> args, Value& result, std::string& error) {
+            return invoke(*o, args, result, error);
+        };
+        actions_.push_back(std::move(e));
+    }
+    bound_ = true;
+}
+
+std::vector<FieldEntry>& Fields::FieldList() {
+    Bind();
+    return fields_;
+}
+
+std::vector<ActionEntry>& Fields::ActionList() {
+    Bind();
+    return actions_;
+}
+
+const FieldEntry* Fields::FindField(std::string_view name) {
+    for (const auto& f : FieldList())
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+const ActionEntry* Fields::FindAction(std::string_view name) {
+    for (const auto& a : ActionList())
+        if (a.name == name) return &a;
+    return nullptr;
+}
+
+const FieldTable& FieldTable::Of(Component& c) {
+    static std::mutex mutex;
+    static std::unordered_map<std::type_index, std::unique_ptr<const FieldTable>> tables;
+    std::lock_guard lock(mutex);
+    std::unique_ptr<const FieldTable>& slot = tables[std::type_index(typeid(c))];
+    if (!slot) {
+        Fields builder(&c);
+        c.Describe(builder);
+        auto table = std::make_unique<FieldTable>();
+        table->fields_ = std::move(builder.infos_);
+        table->actions_ = std::move(builder.actionInfos_);
+        slot = std::move(table);
+    }
+    return *slot;
+}
+
+const FieldInfo* FieldTable::FindField(std::string_view name) const {
     for (const auto& f : fields_)
         if (f.name == name) return &f;
     return nullptr;
 }
 
-const ActionEntry* Fields::FindAction(std::string_view name) const {
+const ActionInfo* FieldTable::FindAction(std::string_view name) const {
     for (const auto& a : actions_)
         if (a.name == name) return &a;
     return nullptr;
 }
+
+namespace {
+template <class List>
+std::string NamesOf(const List& list) {
+    std::string out;
+    for (const auto& e : list) out += (out.empty() ? "" : ", ") + e.name;
+    return out.empty() ? "none" : out;
+}
+}  // namespace
+
+std::string FieldTable::FieldNames() const { return NamesOf(fields_); }
+std::string FieldTable::ActionNames() const { return NamesOf(actions_); }
 
 RefValue RefValueOf(SceneObject* object) { return {object, nullptr}; }
 

@@ -3,15 +3,23 @@
 // Every component class lists once, in Describe(Fields&), the fields the scene may set and the game
 // keeps, and the actions a button, an animation event or the headless host may call. The scene loader,
 // the template copy, the content check and the host all work from that one list.
+//
+// The list is read once per component type and kept (FieldTable::Of): every entry takes the component
+// it acts on, a field being found at its member's place in the component. So Describe registers only
+// members of the component itself, and a property's functions take the component instead of
+// capturing it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/ref.h"
@@ -54,10 +62,31 @@ private:
 
 enum class FieldKind { Value, Reference, Calls };
 
+// One field of a component type. It works on any component of the type whose table holds it: the
+// table is built once per type (FieldTable::Of) and serves every component of it.
+struct FieldInfo {
+    std::string name;
+    FieldKind kind = FieldKind::Value;
+    std::string typeName;  // "float", "ref Text", "list ref SceneObject", ...
+    std::function<Value(Component&)> get;
+    std::function<bool(Component&, const Value&, std::string& error)> set;
+    std::function<void(Component&, const RefMapper&)> remap;  // references only
+    std::function<CallList&(Component&)> calls;               // FieldKind::Calls only
+};
+
+struct ActionInfo {
+    std::string name;
+    std::vector<std::string> argTypes;
+    std::string returnType;  // empty when nothing is returned
+    // Fills `result` when the action returns a value; false with `error` on bad arguments.
+    std::function<bool(Component&, std::span<const Value> args, Value& result, std::string& error)> invoke;
+};
+
+// A field bound to one component (Fields' own lists, for callers that keep one component's fields).
 struct FieldEntry {
     std::string name;
     FieldKind kind = FieldKind::Value;
-    std::string typeName;                       // "float", "ref Text", "list ref SceneObject", ...
+    std::string typeName;
     std::function<Value()> get;
     std::function<bool(const Value&, std::string& error)> set;
     std::function<void(const RefMapper&)> remap;  // references only
@@ -67,8 +96,7 @@ struct FieldEntry {
 struct ActionEntry {
     std::string name;
     std::vector<std::string> argTypes;
-    std::string returnType;  // empty when nothing is returned
-    // Fills `result` when the action returns a value; false with `error` on bad arguments.
+    std::string returnType;
     std::function<bool(std::span<const Value> args, Value& result, std::string& error)> invoke;
 };
 
@@ -199,6 +227,22 @@ bool RefTraits<T>::Matches(Component* c) {
 template <class T>
 const char* TypeNameOf();  // registered component type name, see registry.h
 
+namespace detail {
+// What a captureless accessor lambda such as  [](Image& i) { return i.fillAmount; }  takes and gives.
+template <class F>
+struct AccessorTraits : AccessorTraits<decltype(&F::operator())> {};
+template <class L, class R, class C, class... A>
+struct AccessorTraits<R (L::*)(C&, A...) const> {
+    using Owner = std::remove_const_t<C>;
+    using Result = std::remove_cvref_t<R>;
+};
+}  // namespace detail
+
+class FieldTable;
+
+// What Describe fills: the fields and actions of a component's type. Build it through
+// FieldTable::Of, which runs Describe once per type; a Fields of one component (the constructor
+// below, then Describe) also gives that component's fields bound to it.
 class Fields {
 public:
     explicit Fields(Component* owner) : owner_(owner) {}
@@ -222,72 +266,134 @@ public:
     template <class C, class R, class... A>
     void Action(std::string_view name, R (C::*method)(A...));
 
-    // A value read and written through functions, for state whose change has effects.
-    template <class T>
-    void Property(std::string_view name, std::function<T()> get, std::function<void(T)> set);
+    // A value read and written through functions, for state whose change has effects:
+    //   f.Property("fillAmount", [](Image& i) { return i.fillAmount; }, [](Image& i, float v) { i.SetFill(v); });
+    // The functions capture nothing: the table serves every component of the type.
+    template <class Get, class Set>
+    void Property(std::string_view name, Get get, Set set);
 
-    // A read-only view of run-time state computed on demand.
-    void Computed(std::string_view name, std::string typeName, std::function<Value()> get);
+    // A read-only view of run-time state computed on demand:  [](Owner& o) { return Value(...); }
+    template <class Get>
+    void Computed(std::string_view name, std::string typeName, Get get);
 
-    std::vector<FieldEntry>& FieldList() { return fields_; }
-    std::vector<ActionEntry>& ActionList() { return actions_; }
-    const FieldEntry* FindField(std::string_view name) const;
-    const ActionEntry* FindAction(std::string_view name) const;
+    // This component's fields and actions, bound to it.
+    std::vector<FieldEntry>& FieldList();
+    std::vector<ActionEntry>& ActionList();
+    const FieldEntry* FindField(std::string_view name);
+    const ActionEntry* FindAction(std::string_view name);
 
 private:
+    friend class FieldTable;
     template <class T>
     static std::string ArgTypeName();
+    template <class T>
+    static T& MemberAt(Component& c, std::ptrdiff_t offset) {
+        return *reinterpret_cast<T*>(reinterpret_cast<char*>(&c) + offset);
+    }
+    // Where a member lies from the start of its component; a field that is not a member of the
+    // component stops the program, naming it (a table is shared by every component of the type).
+    std::ptrdiff_t OffsetOf(const void* member, size_t size, std::string_view name) const;
+    void Bind();
 
     Component* owner_;
+    std::vector<FieldInfo> infos_;
+    std::vector<ActionInfo> actionInfos_;
     std::vector<FieldEntry> fields_;
     std::vector<ActionEntry> actions_;
+    bool bound_ = false;
 };
+
+// The field and action table of a component type, built once from its Describe and kept.
+class FieldTable {
+public:
+    // The table of `c`'s type (its most derived class).
+    static const FieldTable& Of(Component& c);
+
+    const std::vector<FieldInfo>& FieldList() const { return fields_; }
+    const std::vector<ActionInfo>& ActionList() const { return actions_; }
+    const FieldInfo* FindField(std::string_view name) const;
+    const ActionInfo* FindAction(std::string_view name) const;
+    // "enabled, money, moneyText": the names an error lists as the ones that exist.
+    std::string FieldNames() const;
+    std::string ActionNames() const;
+
+private:
+    std::vector<FieldInfo> fields_;
+    std::vector<ActionInfo> actions_;
+};
+
+// Invokes an action of `target` by name, as a scene binding does. False with the reason: the
+// action's own complaint about its arguments, or, for a name the type does not have, the ones it has.
+bool InvokeAction(Component& target, std::string_view action, std::span<const Value> args, std::string& error,
+                  Value* result = nullptr);
 
 template <class T>
 void Fields::Field(std::string_view name, T& member) {
-    FieldEntry e;
+    FieldInfo e;
     e.name = std::string(name);
     e.typeName = ValueTraits<T>::kName;
-    e.get = [&member] { return ValueTraits<T>::To(member); };
-    e.set = [&member, n = e.typeName](const Value& v, std::string& error) {
-        if (ValueTraits<T>::From(v, member)) return true;
+    const std::ptrdiff_t at = OffsetOf(&member, sizeof(T), name);
+    e.get = [at](Component& c) { return ValueTraits<T>::To(MemberAt<T>(c, at)); };
+    e.set = [at, n = e.typeName](Component& c, const Value& v, std::string& error) {
+        if (ValueTraits<T>::From(v, MemberAt<T>(c, at))) return true;
         error = "expected " + n;
         return false;
     };
-    fields_.push_back(std::move(e));
+    infos_.push_back(std::move(e));
 }
 
-template <class T>
-void Fields::Property(std::string_view name, std::function<T()> get, std::function<void(T)> set) {
-    FieldEntry e;
+template <class Get, class Set>
+void Fields::Property(std::string_view name, Get get, Set set) {
+    static_assert(std::is_empty_v<Get> && std::is_empty_v<Set>,
+                  "a property's functions capture nothing: they take the component as their parameter");
+    using C = typename detail::AccessorTraits<Get>::Owner;
+    using T = typename detail::AccessorTraits<Get>::Result;
+    FieldInfo e;
     e.name = std::string(name);
     e.typeName = ValueTraits<T>::kName;
-    e.get = [get] { return ValueTraits<T>::To(get()); };
-    e.set = [set, n = e.typeName](const Value& v, std::string& error) {
+    e.get = [get](Component& c) { return ValueTraits<T>::To(get(static_cast<C&>(c))); };
+    e.set = [set, n = e.typeName](Component& c, const Value& v, std::string& error) {
         T parsed{};
         if (!ValueTraits<T>::From(v, parsed)) {
             error = "expected " + n;
             return false;
         }
-        set(parsed);
+        set(static_cast<C&>(c), std::move(parsed));
         return true;
     };
-    fields_.push_back(std::move(e));
+    infos_.push_back(std::move(e));
+}
+
+template <class Get>
+void Fields::Computed(std::string_view name, std::string typeName, Get get) {
+    static_assert(std::is_empty_v<Get>, "a computed field's function captures nothing: it takes the component");
+    using C = typename detail::AccessorTraits<Get>::Owner;
+    FieldInfo e;
+    e.name = std::string(name);
+    e.typeName = std::move(typeName);
+    e.get = [get](Component& c) { return Value(get(static_cast<C&>(c))); };
+    e.set = [](Component&, const Value&, std::string& error) {
+        error = "read-only";
+        return false;
+    };
+    infos_.push_back(std::move(e));
 }
 
 template <class T>
 void Fields::Field(std::string_view name, std::vector<T>& member) {
-    FieldEntry e;
+    using List = std::vector<T>;
+    FieldInfo e;
     e.name = std::string(name);
     e.typeName = std::string("list ") + ValueTraits<T>::kName;
-    e.get = [&member] {
+    const std::ptrdiff_t at = OffsetOf(&member, sizeof(List), name);
+    e.get = [at](Component& c) {
         ValueList out;
-        for (const T& x : member) out.push_back(ValueTraits<T>::To(x));
+        for (const T& x : MemberAt<List>(c, at)) out.push_back(ValueTraits<T>::To(x));
         return Value(std::move(out));
     };
-    e.set = [&member, n = e.typeName](const Value& v, std::string& error) {
+    e.set = [at, n = e.typeName](Component& c, const Value& v, std::string& error) {
         auto* list = v.As<ValueList>();
-        std::vector<T> parsed(list ? list->size() : 0);
+        List parsed(list ? list->size() : 0);
         bool ok = list != nullptr;
         for (size_t i = 0; ok && i < parsed.size(); ++i) {
             T item{};
@@ -295,52 +401,56 @@ void Fields::Field(std::string_view name, std::vector<T>& member) {
             parsed[i] = std::move(item);
         }
         if (!ok) { error = "expected " + n; return false; }
-        member = std::move(parsed);
+        MemberAt<List>(c, at) = std::move(parsed);
         return true;
     };
-    fields_.push_back(std::move(e));
+    infos_.push_back(std::move(e));
 }
 
 template <class T>
 void Fields::Ref(std::string_view name, hl::Ref<T>& member) {
-    FieldEntry e;
+    using R = hl::Ref<T>;
+    FieldInfo e;
     e.name = std::string(name);
     e.kind = FieldKind::Reference;
     e.typeName = std::string("ref ") + TypeNameOf<T>();
-    e.get = [&member] { return RefTraits<T>::To(member); };
-    e.set = [&member, n = e.typeName](const Value& v, std::string& error) {
-        if (RefTraits<T>::From(v, member)) return true;
+    const std::ptrdiff_t at = OffsetOf(&member, sizeof(R), name);
+    e.get = [at](Component& c) { return RefTraits<T>::To(MemberAt<R>(c, at)); };
+    e.set = [at, n = e.typeName](Component& c, const Value& v, std::string& error) {
+        if (RefTraits<T>::From(v, MemberAt<R>(c, at))) return true;
         error = "expected " + n;
         return false;
     };
-    e.remap = [&member](const RefMapper& m) { RefTraits<T>::Remap(member, m); };
-    fields_.push_back(std::move(e));
+    e.remap = [at](Component& c, const RefMapper& m) { RefTraits<T>::Remap(MemberAt<R>(c, at), m); };
+    infos_.push_back(std::move(e));
 }
 
 template <class T>
 void Fields::Ref(std::string_view name, std::vector<hl::Ref<T>>& member) {
-    FieldEntry e;
+    using List = std::vector<hl::Ref<T>>;
+    FieldInfo e;
     e.name = std::string(name);
     e.kind = FieldKind::Reference;
     e.typeName = std::string("list ref ") + TypeNameOf<T>();
-    e.get = [&member] {
+    const std::ptrdiff_t at = OffsetOf(&member, sizeof(List), name);
+    e.get = [at](Component& c) {
         ValueList out;
-        for (const auto& r : member) out.push_back(RefTraits<T>::To(r));
+        for (const auto& r : MemberAt<List>(c, at)) out.push_back(RefTraits<T>::To(r));
         return Value(std::move(out));
     };
-    e.set = [&member, n = e.typeName](const Value& v, std::string& error) {
+    e.set = [at, n = e.typeName](Component& c, const Value& v, std::string& error) {
         auto* list = v.As<ValueList>();
-        std::vector<hl::Ref<T>> parsed(list ? list->size() : 0);
+        List parsed(list ? list->size() : 0);
         bool ok = list != nullptr;
         for (size_t i = 0; ok && i < parsed.size(); ++i) ok = RefTraits<T>::From((*list)[i], parsed[i]);
         if (!ok) { error = "expected " + n; return false; }
-        member = std::move(parsed);
+        MemberAt<List>(c, at) = std::move(parsed);
         return true;
     };
-    e.remap = [&member](const RefMapper& m) {
-        for (auto& r : member) RefTraits<T>::Remap(r, m);
+    e.remap = [at](Component& c, const RefMapper& m) {
+        for (auto& r : MemberAt<List>(c, at)) RefTraits<T>::Remap(r, m);
     };
-    fields_.push_back(std::move(e));
+    infos_.push_back(std::move(e));
 }
 
 namespace detail {
@@ -389,12 +499,12 @@ std::string Fields::ArgTypeName() {
 
 template <class C, class R, class... A>
 void Fields::Action(std::string_view name, R (C::*method)(A...)) {
-    ActionEntry e;
+    ActionInfo e;
     e.name = std::string(name);
     (e.argTypes.push_back(ArgTypeName<A>()), ...);
     if constexpr (!std::is_void_v<R>) e.returnType = ArgTypeName<R>();
-    C* self = static_cast<C*>(owner_);
-    e.invoke = [self, method, types = e.argTypes](std::span<const Value> args, Value& result, std::string& error) {
+    e.invoke = [method, types = e.argTypes](Component& c, std::span<const Value> args, Value& result,
+                                            std::string& error) {
         if (args.size() != sizeof...(A)) {
             error = "expects " + std::to_string(sizeof...(A)) + " argument(s), got " + std::to_string(args.size());
             return false;
@@ -409,6 +519,7 @@ void Fields::Action(std::string_view name, R (C::*method)(A...)) {
             error = "argument " + std::to_string(bad + 1) + ": expected " + types[bad];
             return false;
         }
+        C* self = static_cast<C*>(&c);
         if constexpr (std::is_void_v<R>) {
             std::apply([&](auto&... a) { (self->*method)(a...); }, parsed);
             result = Value();
@@ -417,7 +528,7 @@ void Fields::Action(std::string_view name, R (C::*method)(A...)) {
         }
         return true;
     };
-    actions_.push_back(std::move(e));
+    actionInfos_.push_back(std::move(e));
 }
 
 }  // namespace hl

@@ -131,12 +131,10 @@ std::unique_ptr<SceneObject> Scene::CopyTree(const SceneObject& original,
 namespace {
 void RemapTree(SceneObject& copy, const RefMapper& map) {
     for (const auto& c : copy.Components()) {
-        Fields f(c.get());
-        c->Describe(f);
-        for (auto& field : f.FieldList()) {
-            if (field.remap) field.remap(map);
+        for (const FieldInfo& field : FieldTable::Of(*c).FieldList()) {
+            if (field.remap) field.remap(*c, map);
             if (field.calls) {
-                for (auto& call : field.calls->calls)
+                for (auto& call : field.calls(*c).calls)
                     if (call.target)
                         if (Component* mapped = map.MapComponent(call.target.get())) call.target = mapped;
             }

@@ -6,6 +6,7 @@
 
 #include "platform/scene/content.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/names.h"
 #include "platform/scene/registry.h"
 
 namespace hl {
@@ -36,6 +37,36 @@ SceneBuilder::~SceneBuilder() = default;
 
 void SceneBuilder::Error(const std::string& where, const std::string& message) {
     errors_.push_back(where + ": " + message);
+}
+
+std::string SceneBuilder::PrefabFilesHint(const std::string& missing) const {
+    // Names are compared without their folder, which they share.
+    const std::filesystem::path wanted(missing);
+    const std::vector<std::string> files = content_.JsonFilesIn(wanted.parent_path().generic_string());
+    std::vector<std::string> names;
+    for (const auto& f : files) names.push_back(std::filesystem::path(f).filename().string());
+    std::vector<std::string> close = CloseNames(wanted.filename().string(), names);
+    if (close.empty()) return "the prefab files there: " + JoinNames(files);
+    for (auto& c : close) c = (wanted.parent_path() / c).generic_string();
+    return "did you mean " + JoinNames(close) + "?";
+}
+
+bool SceneBuilder::EnterPrefab(const std::string& file, const std::string& where) {
+    // Prefabs within prefabs, each file at most once on the way down: a cycle is named once, as the
+    // chain of files that closes it.
+    const auto again = std::find(prefabChain_.begin(), prefabChain_.end(), file);
+    if (again != prefabChain_.end() || prefabChain_.size() >= kMaxPrefabNesting) {
+        std::string chain;
+        for (auto it = again != prefabChain_.end() ? again : prefabChain_.begin(); it != prefabChain_.end(); ++it)
+            chain += *it + " -> ";
+        chain += file;
+        Error(where, again != prefabChain_.end()
+                         ? "prefab \"" + file + "\" includes itself: " + chain
+                         : "prefabs nest deeper than " + std::to_string(kMaxPrefabNesting) + ": " + chain);
+        return false;
+    }
+    prefabChain_.push_back(file);
+    return true;
 }
 
 float SceneBuilder::Progress() const {
@@ -106,6 +137,35 @@ bool ReadVec2(const json& j, Vec2& out) {
     return true;
 }
 
+std::string ComponentNames(const SceneObject& o) {
+    std::vector<std::string> names;
+    for (const auto& c : o.Components()) names.push_back(c->TypeName());
+    return JoinNames(names);
+}
+
+std::vector<std::string> ChildNames(const SceneObject& o) {
+    std::vector<std::string> names;
+    for (const auto& child : o.Children()) names.push_back("\"" + child->name + "\"");
+    return names;
+}
+
+// Where a path of names below `from` stops, and the names there are:
+//   no "Lok" under "/Slot"; did you mean "Lock"?
+std::string MissingStep(const SceneObject& from, std::string_view path) {
+    const SceneObject* at = &from;
+    size_t start = 0;
+    while (true) {
+        const size_t slash = path.find('/', start);
+        const std::string step(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        const SceneObject* next = at->Find(step);
+        if (!next)
+            return "no \"" + step + "\" under \"" + at->Path() + "\"; " + ValidNamesHint("\"" + step + "\"", ChildNames(*at));
+        if (slash == std::string_view::npos) return "the path is there";
+        at = next;
+        start = slash + 1;
+    }
+}
+
 const std::set<std::string>& ObjectKeys() {
     static const std::set<std::string> keys = {"name", "active", "layer", "tag", "position", "rotation", "scale",
                                                "size", "pivot", "components", "children", "prefab", "set"};
@@ -164,22 +224,20 @@ std::unique_ptr<SceneObject> SceneBuilder::BuildObject(const json& node, const C
             return nullptr;
         }
         const std::string prefabFile = node["prefab"].get<std::string>();
-        if (++prefabDepth_ > 16) {
-            Error(where, "prefab \"" + prefabFile + "\" includes itself");
-            --prefabDepth_;
-            return nullptr;
-        }
+        if (!EnterPrefab(prefabFile, where)) return nullptr;
         std::string error;
         const json* prefab = content_.Json(prefabFile, error);
         if (!prefab) {
-            Error(where, error);
-            --prefabDepth_;
+            std::error_code ec;
+            const bool there = std::filesystem::exists(content_.Dir() / prefabFile, ec);
+            Error(where, error + (there ? "" : " (" + PrefabFilesHint(prefabFile) + ")"));
+            prefabChain_.pop_back();
             return nullptr;
         }
         // Paths in the prefab's file start at its root object, which BuildObject sets below.
         Context inner{nullptr, nullptr, prefabFile, true};
         o = BuildObject(*prefab, inner, prefabFile + " (in " + where + "): ");
-        --prefabDepth_;
+        prefabChain_.pop_back();
         if (!o) return nullptr;
         ctx.instanceRoot = o.get();
         if (ctx.atPrefabRoot) {  // a prefab whose root is itself an instance of another prefab
@@ -229,7 +287,8 @@ void SceneBuilder::AddComponents(SceneObject& o, const json& list, const Context
         const std::string type = entry["type"].get<std::string>();
         const ComponentType* info = ComponentRegistry::Instance().Find(type);
         if (!info) {
-            Error(where, "unknown component type \"" + type + "\"");
+            Error(where, "unknown component type \"" + type + "\" (" +
+                             ValidNamesHint(type, ComponentRegistry::Instance().Names()) + ")");
             continue;
         }
         Component& c = o.AddComponent(info->create());
@@ -240,11 +299,10 @@ void SceneBuilder::AddComponents(SceneObject& o, const json& list, const Context
 
 void SceneBuilder::SetField(Component& c, const std::string& field, const json& value, const Context& ctx,
                             const std::string& where) {
-    Fields f(&c);
-    c.Describe(f);
-    const FieldEntry* entry = f.FindField(field);
+    const FieldTable& table = FieldTable::Of(c);
+    const FieldInfo* entry = table.FindField(field);
     if (!entry) {
-        Error(where, "unknown field \"" + field + "\"");
+        Error(where, "unknown field \"" + field + "\" (" + c.TypeName() + " has: " + table.FieldNames() + ")");
         return;
     }
     if (entry->kind != FieldKind::Value) {
@@ -257,7 +315,7 @@ void SceneBuilder::SetField(Component& c, const std::string& field, const json& 
         Error(where + "." + field, "expected " + entry->typeName);
         return;
     }
-    if (!entry->set(v, error)) Error(where + "." + field, error + ", got " + value.dump());
+    if (!entry->set(c, v, error)) Error(where + "." + field, error + ", got " + value.dump());
 }
 
 void SceneBuilder::ApplyOverrides(SceneObject& instance, const json& set, const Context& ctx, const std::string& where) {
@@ -277,12 +335,14 @@ void SceneBuilder::ApplyOverrides(SceneObject& instance, const json& set, const 
         const std::string field = address.substr(dot + 1);
         SceneObject* target = path.empty() ? &instance : instance.Find(path);
         if (!target) {
-            Error(where, "set: \"" + address + "\": no object \"" + path + "\" in the prefab");
+            Error(where, "set: \"" + address + "\": no object \"" + path + "\" in the prefab (" +
+                             MissingStep(instance, path) + ")");
             continue;
         }
         Component* c = target->GetComponentByType(type);
         if (!c) {
-            Error(where, "set: \"" + address + "\": no component " + type + " on \"" + path + "\"");
+            Error(where, "set: \"" + address + "\": no component " + type + " on \"" + path + "\" (it has: " +
+                             ComponentNames(*target) + ")");
             continue;
         }
         SetField(*c, field, value, ctx, where + " set " + address);
@@ -308,27 +368,40 @@ bool SceneBuilder::ResolvePath(const std::string& text, const Context& ctx, RefV
         o = scene_->FindPath(path);
     }
     if (!o) {
-        error = "dangling reference \"" + text + "\"";
+        error = "dangling reference \"" + text + "\" (" + MissingStepOfPath(path, ctx) + ")";
         return false;
     }
     out = RefValue{o, nullptr};
     if (!type.empty()) {
         out.component = o->GetComponentByType(type);
         if (!out.component) {
-            error = "\"" + text + "\": no component " + type + " on that object";
+            error = "\"" + text + "\": no component " + type + " on that object (it has: " + ComponentNames(*o) + ")";
             return false;
         }
     }
     return true;
 }
 
+std::string SceneBuilder::MissingStepOfPath(std::string_view path, const Context& ctx) const {
+    if (path == "." || path.rfind("./", 0) == 0)
+        return ctx.instanceRoot ? MissingStep(*ctx.instanceRoot, path.substr(std::min<size_t>(2, path.size()))) : "";
+    if (!path.empty() && path[0] != '/' && ctx.fileRoot) return MissingStep(*ctx.fileRoot, path);
+    if (!path.empty() && path[0] == '/') path.remove_prefix(1);
+    const size_t slash = path.find('/');
+    const std::string rootName(path.substr(0, slash));
+    std::vector<std::string> roots;
+    for (const auto& r : scene_->Roots()) {
+        if (r->name == rootName) return slash == std::string_view::npos ? "" : MissingStep(*r, path.substr(slash + 1));
+        roots.push_back("\"" + r->name + "\"");
+    }
+    return "no root object \"" + rootName + "\" in the scene; " + ValidNamesHint("\"" + rootName + "\"", roots);
+}
+
 void SceneBuilder::ResolvePending() {
     for (Pending& p : pending_) {
         Component* c = p.component.get();
         if (!c) continue;
-        Fields f(c);
-        c->Describe(f);
-        const FieldEntry* entry = f.FindField(p.field);
+        const FieldInfo* entry = FieldTable::Of(*c).FindField(p.field);
         std::string error;
         if (entry->kind == FieldKind::Reference) {
             auto one = [&](const json& j, Value& out) {
@@ -352,7 +425,7 @@ void SceneBuilder::ResolvePending() {
             } else {
                 ok = one(p.value, v);
             }
-            if (ok && !entry->set(v, error)) error += ", got " + p.value.dump();
+            if (ok && !entry->set(*c, v, error)) error += ", got " + p.value.dump();
             else if (ok) continue;
             Error(p.where, error);
             continue;
@@ -376,21 +449,22 @@ void SceneBuilder::ResolvePending() {
             }
             // Without "#Type" the target is the first component that has the action.
             Component* target = ref.component;
-            const ActionEntry* entry2 = nullptr;
-            std::vector<std::unique_ptr<Fields>> tables;
+            const ActionInfo* entry2 = nullptr;
+            std::string known;  // the actions there are, for the error
             for (const auto& candidate : ref.object->Components()) {
                 if (target && candidate.get() != target) continue;
-                auto table = std::make_unique<Fields>(candidate.get());
-                candidate->Describe(*table);
-                if (const ActionEntry* a = table->FindAction(action)) {
+                const FieldTable& table = FieldTable::Of(*candidate);
+                if (const ActionInfo* a = table.FindAction(action)) {
                     target = candidate.get();
                     entry2 = a;
-                    tables.push_back(std::move(table));
                     break;
                 }
+                if (!table.ActionList().empty())
+                    known += std::string(known.empty() ? "" : "; ") + candidate->TypeName() + ": " + table.ActionNames();
             }
             if (!entry2) {
-                Error(p.where, "unknown action \"" + action + "\" on \"" + call["target"].get<std::string>() + "\"");
+                Error(p.where, "unknown action \"" + action + "\" on \"" + call["target"].get<std::string>() + "\" (" +
+                                   (known.empty() ? "it has no actions" : "its actions: " + known) + ")");
                 continue;
             }
             BoundCall bound{Ref<Component>(target), action, {}};
@@ -417,7 +491,7 @@ void SceneBuilder::ResolvePending() {
                 Error(p.where, error);
                 continue;
             }
-            entry->calls->calls.push_back(std::move(bound));
+            entry->calls(*c).calls.push_back(std::move(bound));
         }
     }
     pending_.clear();

@@ -65,7 +65,14 @@ private:
     void ApplyOverrides(SceneObject& instance, const nlohmann::json& set, const Context& ctx, const std::string& where);
     void ResolvePending();
     bool ResolvePath(const std::string& path, const Context& ctx, RefValue& out, std::string& error) const;
+    // For an error: where a path of object names stops, and which names there are there.
+    std::string MissingStepOfPath(std::string_view path, const Context& ctx) const;
+    // Enters a prefab file on the way down; false, with the error given, for a cycle or a chain too deep.
+    bool EnterPrefab(const std::string& file, const std::string& where);
+    std::string PrefabFilesHint(const std::string& missing) const;
     void Error(const std::string& where, const std::string& message);
+
+    static constexpr size_t kMaxPrefabNesting = 16;
 
     Content& content_;
     int buildIndex_;
@@ -76,7 +83,7 @@ private:
     size_t nextRoot_ = 0;
     size_t rootCount_ = 0;
     bool parsed_ = false, finished_ = false;
-    int prefabDepth_ = 0;
+    std::vector<std::string> prefabChain_;  // the prefab files being built, outermost first
     std::vector<Pending> pending_;
     std::vector<std::string> errors_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/scene/dev_log.h"
 #include "platform/scene/scene.h"
 
 namespace hl {
@@ -113,10 +114,14 @@ SceneObject& SceneObject::CreateChild(std::string childName) {
     return ref;
 }
 
-void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
-    if (newParent == parent_ || newParent == this) return;
-    for (SceneObject* p = newParent; p; p = p->parent_)
-        if (p == this) return;  // cannot attach an object under its own descendant
+bool SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
+    if (newParent == parent_) return true;
+    for (SceneObject* p = newParent; p; p = p->parent_) {
+        if (p != this) continue;
+        SceneDevLog("SetParent refused: " + Path() + " cannot go under " + newParent->Path() + ", " +
+                    (newParent == this ? "which is the object itself" : "which is one of its own descendants"));
+        return false;
+    }
     const Vec3 worldPos = WorldPosition();
     const Vec3 lossy = LossyScale();
 
@@ -129,7 +134,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     } else if (scene_) {
         self = scene_->DetachRoot(*this);
     }
-    if (!self) return;  // not owned by anything we know: leave it where it is
+    if (!self) return false;  // not owned by anything we know: leave it where it is
 
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(std::move(self));
@@ -143,6 +148,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
                                 safeDiv(lossy.z, parentScale.z)};
     }
     AttachTo(newParent, newParent ? newParent->scene_ : scene_);
+    return true;
 }
 
 void SceneObject::AttachTo(SceneObject* newParent, Scene* scene) {

@@ -58,8 +58,9 @@ public:
     std::string Path() const;  // "/Canvas/Panel/Button"
 
     // Attaches this object under `parent` (null: a root of its scene). `keepWorld` keeps its place
-    // on screen, as attaching a copy under the interface root does.
-    void SetParent(SceneObject* parent, bool keepWorld = true);
+    // on screen, as attaching a copy under the interface root does. Attaching it under itself or one
+    // of its descendants is refused (false, and a developer log line naming both).
+    bool SetParent(SceneObject* parent, bool keepWorld = true);
     // Creates a child object that is part of the scene from now on.
     SceneObject& CreateChild(std::string childName);
 

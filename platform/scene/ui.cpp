@@ -68,7 +68,7 @@ void Image::SetFill(float amount) { fillAmount = std::clamp(amount, 0.0f, 1.0f);
 void Image::Describe(Fields& f) {
     Graphic::Describe(f);
     f.Field("sprite", sprite);
-    f.Property<float>("fillAmount", [this] { return fillAmount; }, [this](float v) { SetFill(v); });
+    f.Property("fillAmount", [](Image& i) { return i.fillAmount; }, [](Image& i, float v) { i.SetFill(v); });
     f.Field("fillMethod", fillMethod);
     f.Field("preserveAspect", preserveAspect);
 }

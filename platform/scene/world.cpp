@@ -5,6 +5,8 @@
 
 #include "platform/scene/engine.h"
 #include "platform/scene/input.h"
+#include "platform/scene/material_value.h"
+#include "platform/scene/physics3d.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/ui.h"
@@ -46,11 +48,7 @@ void SpriteRenderer::Describe(Fields& f) {
     f.Field("sortingOrder", sortingOrder);
     f.Field("mainTexture", material.mainTexture);
     f.Field("secondTexture", material.secondTexture);
-    f.Computed("materialFloats", "list", [this] {
-        ValueList out;
-        for (const auto& [k, v] : material.floats) out.push_back(ValueList{Value(k), Value(v)});
-        return Value(std::move(out));
-    });
+    f.Field("materialFloats", material.floats);
     f.Action("SetMaterialFloat", &SpriteRenderer::SetMaterialFloat);
     f.Action("GetMaterialFloat", &SpriteRenderer::GetMaterialFloat);
     f.Action("SetMainTexture", &SpriteRenderer::SetMainTexture);
@@ -106,10 +104,13 @@ float Collider::HitDistance(Vec3 p) const {
     return Object().WorldPosition().z - size.z / 2 + 1000.0f;  // nearer objects have a smaller z
 }
 
+void Collider::OnEnable() { Eng().Physics3DWorld().Add(*this); }
+
 void Collider::Describe(Fields& f) {
     Component::Describe(f);
     f.Field("size", size);
     f.Field("center", center);
+    f.Field("isTrigger", isTrigger);
 }
 
 void Collider2D::OnEnable() { Eng().Physics().Add(*this); }

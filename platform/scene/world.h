@@ -80,11 +80,14 @@ class AudioSource : public Component {
     void Describe(Fields& f) override;
 };
 
-// A hit shape for rays from the camera (a tap on a 3D animal, the egg). A box in world units.
+// A hit shape for rays from the camera (a tap on a 3D animal, the egg). A box in world units; as a
+// trigger it also reports overlaps with other boxes (physics3d.h).
 class Collider : public Component {
     HL_COMPONENT(Collider)
     Vec3 size{1, 1, 1};
     Vec3 center;
+    bool isTrigger = false;
+    void OnEnable() override;
     // Distance along the view ray for a hit, or a negative number.
     float HitDistance(Vec3 worldPoint) const;
     void Describe(Fields& f) override;

@@ -318,10 +318,10 @@ bool SqliteBackend::WriteAll(std::span<const PrefChange> changes) {
     return true;
 }
 
-std::filesystem::path DefaultDataDir() {
+std::filesystem::path DefaultDataDir(std::string_view appName) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     // Relative values are to be ignored, as the XDG base directory rules say.
-    if (xdg != nullptr && xdg[0] == '/') return std::filesystem::path(xdg) / "hybridlab";
+    if (xdg != nullptr && xdg[0] == '/') return std::filesystem::path(xdg) / appName;
     const char* home = std::getenv("HOME");
     if (home == nullptr || home[0] == '\0') {
         const passwd* user = getpwuid(getuid());
@@ -329,7 +329,7 @@ std::filesystem::path DefaultDataDir() {
     }
     std::filesystem::path base =
         home != nullptr ? std::filesystem::path(home) : std::filesystem::current_path();
-    return base / ".local" / "share" / "hybridlab";
+    return base / ".local" / "share" / appName;
 }
 
 std::filesystem::path StorePathIn(const std::filesystem::path& dataDir) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 #include <memory>
 #include <string>
 
@@ -53,8 +54,8 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
 };
 
-// The game's data folder: $XDG_DATA_HOME/hybridlab, else $HOME/.local/share/hybridlab.
-std::filesystem::path DefaultDataDir();
+// An app's data folder: $XDG_DATA_HOME/<appName>, else $HOME/.local/share/<appName>.
+std::filesystem::path DefaultDataDir(std::string_view appName);
 // The store file inside a data folder.
 std::filesystem::path StorePathIn(const std::filesystem::path& dataDir);
 

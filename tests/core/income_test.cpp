@@ -6,7 +6,11 @@
 #include "core/money.h"
 #include "core/product_class.h"
 #include "economy_fixture.h"
+#include "platform/analytics/dev_log.h"
 #include "platform/store/date_stamp.h"
+
+#include <cmath>
+#include <limits>
 
 namespace hl {
 namespace {
@@ -296,6 +300,38 @@ TEST_F(Income, TheOfflineRateLeavesOutTheTripleIncomeFactor) {
     income->multipilier = 3;
     engine->SetPaused(true);
     EXPECT_EQ(store->GetFloat("Gains", 0), 10.0f);
+}
+
+
+// A saved layer factor that is not a number, infinite or negative (a damaged store) counts as 1 for
+// its parts, and the developer log says so once per layer, however many frames read it.
+TEST_F(Income, AnUnusableLayerFactorCountsAsOneAndIsReportedOnce) {
+    std::vector<std::string> log;
+    SetAnalyticsDevLogHandler([&log](std::string_view line) { log.emplace_back(line); });
+    const struct {
+        float saved;
+        float expectedFactor;
+    } cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 1.0f},
+        {std::numeric_limits<float>::infinity(), 1.0f},
+        {-0.5f, 1.0f},
+        {0.0f, 0.0f},  // a factor of 0 is a number: its parts earn nothing
+        {1.3f, 1.3f},
+    };
+    Build();
+    AddPart("Head", 0.5f, 4, "Heads");  // 4 per second before the factor
+    AddPart("Tail", 1.0f, 3);           // 6, layer "Default", unsaved
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        store->SetFloat("Heads", c.saved);
+        income->CalculateGainsPerSecond();
+        income->CalculateGainsPerSecond();
+        EXPECT_EQ(income->gains, c.expectedFactor * 4.0f + 6.0f);
+        EXPECT_TRUE(std::isfinite(income->gains));
+    }
+    SetAnalyticsDevLogHandler(nullptr);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("\"Heads\""), std::string::npos) << log[0];
 }
 
 }  // namespace

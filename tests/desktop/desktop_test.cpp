@@ -920,4 +920,55 @@ TEST_F(DesktopTest, AContentErrorStopsTheStartWithItsMessage) {
     EXPECT_NE(run.errors.find("build.json"), std::string::npos) << run.errors;
 }
 
+// The rooms with the mouse: the lab's tube button, a repair, a swipe to the next tube and a tap of the
+// egg in the tube room; back in the lab; the collection room, where the finished cat is dragged into
+// a tube.
+TEST_F(DesktopTest, TheRoomsArePlayedWithTheMouse) {
+    LiveWindow window(dir_);
+    const auto run = [&](const std::string& command) { return window.Send(command); };
+    for (const char* key : {"Scientist int 1", "CatContainer int 1", "SlotPanel1unlocked int 1", "1Orderfinish int 1",
+                            "1Orderpanel int 1", "CatContainerCloseToComplete int 1", "Diamonds int 5"})
+        ASSERT_EQ(run(std::string("pref set ") + key), "ok");
+    ASSERT_EQ(run("wait 10"), "ok");
+    ASSERT_EQ(run("scene"), "ok 1");
+    ASSERT_TRUE(Click(window, "/Canvas/RoomButtons/TubeRoomButton"));
+    ASSERT_EQ(run("frames 2"), "ok");
+    ASSERT_EQ(run("scene"), "ok 2");
+    ASSERT_EQ(run(Snap("broken.png")), "ok");
+    ASSERT_TRUE(Click(window, "/Canvas/Room/Tubes/Tube1/TubeCanvas/Repair/RepairButton"));
+    EXPECT_EQ(run("pref get Tube1"), "ok int 1");
+    EXPECT_EQ(run("get @Diamond.numberOfDiamond"), "ok 0");
+    ASSERT_EQ(run("frames 3"), "ok");
+    EXPECT_EQ(run("shown /Canvas/Room/Tubes/Tube1/Animals/Slot1Animal"), "ok true");
+    ASSERT_EQ(run(Snap("repaired.png")), "ok");
+    // A drag of 60 window pixels to the left (120 on the canvas) brings the second tube to the front.
+    for (const char* command : {"mouse down 300 500", "frames 1", "mouse move 270 500", "frames 1", "mouse move 240 500",
+                                "frames 1", "mouse up 240 500", "wait 1"})
+        ASSERT_EQ(run(command), "ok") << command;
+    EXPECT_EQ(run("get /Canvas/Room/Tubes#SlideTubes.childOrder"), "ok 1");
+    ASSERT_TRUE(Click(window, "/Canvas/EggPanel/Egg"));
+    EXPECT_EQ(run("pref get ClickedTime"), "ok int 1");
+    ASSERT_TRUE(Click(window, "/Canvas/TopBar/BackButton"));
+    ASSERT_EQ(run("frames 2"), "ok");
+    EXPECT_EQ(run("scene"), "ok 1");
+
+    // The collection room: the cat on the shelf stands at canvas (271, 1210), window (136, 605).
+    ASSERT_EQ(run("load 3"), "ok");
+    ASSERT_EQ(run("frames 3"), "ok");
+    EXPECT_EQ(run("shown /Shelf/Slot1Animal"), "ok true");
+    for (const char* command : {"mouse down 136 605", "frames 1", "mouse move 100 605", "frames 1", "mouse move 58 605",
+                                "frames 3", "mouse up 58 605", "frames 2"})
+        ASSERT_EQ(run(command), "ok") << command;
+    EXPECT_EQ(run("shown /Tubes/CollectionTube1/Inside"), "ok true");
+    EXPECT_EQ(run("shown /Shelf/Slot1Animal"), "ok false");
+    ASSERT_EQ(window.Finish(), 0) << ReadFile(dir_ / "stderr.txt");
+
+    const Shot broken = Picture("broken.png"), repaired = Picture("repaired.png");
+    ASSERT_FALSE(broken.Empty());
+    ASSERT_FALSE(repaired.Empty());
+    const Region tube{540, 1030, 330, 700};  // the front tube: its centre and size on the canvas, y up
+    EXPECT_GT(tube.ChangedShare(broken, repaired), 0.05) << "the repaired tube looks like the broken one";
+}
+
+
 }  // namespace

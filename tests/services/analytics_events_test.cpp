@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "../core/economy_fixture.h"
+#include "app/game_version.h"
 #include "platform/analytics/dev_log.h"
 #include "services/app_events_session.h"
 #include "services/design_events.h"
@@ -166,6 +167,7 @@ struct ServiceStart : testing::EconomyFixture {
         o.analytics = analytics;
         o.gameThread = gameThread;
         o.dataDir = dataDir;
+        o.environmentPrefix = kGameEnvironmentPrefix;
         engine = std::make_unique<Engine>(std::move(o));
     }
     void TearDown() override {
@@ -216,9 +218,7 @@ TEST_F(ServiceStart, KeyFromTheSettingsFileOfTheDataFolder) {
     EXPECT_FALSE(LogMentionsKey());
     // The field table tells only whether a key was found.
     auto* init = Active().FirstOfType<ParamEventsInit>();
-    Fields f(init);
-    init->Describe(f);
-    EXPECT_EQ(f.FindField("apiKey")->get(), Value(std::string("(set)")));
+    EXPECT_EQ(FieldTable::Of(*init).FindField("apiKey")->get(*init), Value(std::string("(set)")));
 }
 
 TEST_F(ServiceStart, NoKeyLeavesTheServiceQueuingAndTheGameRunning) {

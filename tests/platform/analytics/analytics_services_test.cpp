@@ -92,7 +92,7 @@ TEST(AnalyticsSecretsTest, ApiKeyNeverLeavesMemory) {
         param.LogEvent("WATCHED ADS", {{"ADS", "Professor Tube"}});
         EXPECT_FALSE(param.Start(kNearMiss));
 
-        const auto key = Settings::Load(dir.Path()).Get("param_events_api_key");
+        const auto key = Settings::Load(dir.Path(), "HYBRIDLAB_").Get("param_events_api_key");
         ASSERT_EQ(key, std::optional<std::string>(kKey));
         EXPECT_TRUE(param.Start(*key));
         param.LogEvent("TAP EVENT", {{"TAP", "TAP"}});

@@ -531,10 +531,9 @@ TEST_F(AnimationTest, SceneFieldsSetTheControllerAndCopiesPlayOnTheirOwn) {
     SceneObject& icon = original.CreateChild("Icon");
     auto& player = original.AddComponent<AnimationPlayer>();
 
-    Fields fields(&player);
-    player.Describe(fields);
+    const FieldTable& fields = FieldTable::Of(player);
     std::string error;
-    const FieldEntry* controller = fields.FindField("controller");
+    const FieldInfo* controller = fields.FindField("controller");
     ASSERT_NE(controller, nullptr);
     struct Bad {
         const char* why;
@@ -547,17 +546,17 @@ TEST_F(AnimationTest, SceneFieldsSetTheControllerAndCopiesPlayOnTheirOwn) {
          Value(ValueList{Value(ValueList{Value("Idle"), Value(int32_t{0}), Value("slide"), Value(-1.0)})})},
         {"empty name", Value(ValueList{Value("")})},
     };
-    for (const Bad& b : bad) EXPECT_FALSE(controller->set(b.value, error)) << b.why;
-    ASSERT_TRUE(controller->set(Value(ValueList{Value("Rest"),
+    for (const Bad& b : bad) EXPECT_FALSE(controller->set(player, b.value, error)) << b.why;
+    ASSERT_TRUE(controller->set(player, Value(ValueList{Value("Rest"),
                                                 Value(ValueList{Value("Slide"), Value(int32_t{0}), Value("slide"),
                                                                 Value(2.0), Value(true)})}),
                                 error))
         << error;
     ASSERT_TRUE(fields.FindField("transitions")->set(
-        Value(ValueList{Value(ValueList{Value("Rest"), Value("go"), Value(true), Value("Slide")})}), error))
+        player, Value(ValueList{Value(ValueList{Value("Rest"), Value("go"), Value(true), Value("Slide")})}), error))
         << error;
     ASSERT_TRUE(
-        fields.FindField("parameters")->set(Value(ValueList{Value(ValueList{Value("go"), Value(true)})}), error));
+        fields.FindField("parameters")->set(player, Value(ValueList{Value(ValueList{Value("go"), Value(true)})}), error));
     ASSERT_EQ(player.States().size(), 2u);
     EXPECT_EQ(player.States()[1], (AnimatorState{"Slide", 0, "slide", 2, true}));
     EXPECT_TRUE(player.GetBool("go"));
@@ -575,13 +574,11 @@ TEST_F(AnimationTest, SceneFieldsSetTheControllerAndCopiesPlayOnTheirOwn) {
     EXPECT_EQ(player.CurrentState(0), "Rest");
 
     // The host and the scene's calls reach the player through its actions.
-    Fields copyFields(copyPlayer);
-    copyPlayer->Describe(copyFields);
     Value result;
     const Value args[] = {Value("Rest"), Value(int32_t{0}), Value(0.0)};
-    ASSERT_TRUE(copyFields.FindAction("PlayAt")->invoke(args, result, error)) << error;
+    ASSERT_TRUE(InvokeAction(*copyPlayer, "PlayAt", args, error)) << error;
     const Value layer[] = {Value(int32_t{0})};
-    ASSERT_TRUE(copyFields.FindAction("CurrentState")->invoke(layer, result, error)) << error;
+    ASSERT_TRUE(InvokeAction(*copyPlayer, "CurrentState", layer, error, &result)) << error;
     EXPECT_EQ(result, Value("Rest"));
 }
 
@@ -700,7 +697,8 @@ TEST_F(AnimationTest, ContentCheckListsWhatWouldNotWork) {
         "\"Missing/Child\" scale): no object at that path",
         "\"Icon\" glow): no setter is registered",
         "\"Icon\" alpha): the property takes a number, the keys are colours",
-        "event \"AnimStart\" at 0.6 s: no component on the object has that action",
+        "event \"AnimStart\" at 0.6 s: no component on the object has that action (its actions: AnimEventProbe: "
+        "Mark, Note, Hide, DestroySelf, FreeNow, SpawnCopy; AnimationPlayer: Play,",
         "event \"Note\" at 0.7 s: the action takes 1 argument(s), the event gives 0",
         "state \"Outro\": no clip \"outro\"",
         "transition Intro -> Ending: no state \"Ending\"",

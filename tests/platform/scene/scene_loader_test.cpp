@@ -89,18 +89,60 @@ TEST_F(Loader, SyntaxErrorNamesFileLineAndColumn) {
 TEST_F(Loader, EveryUnknownNameAndDanglingReferenceIsReported) {
     const auto errors = ErrorsOf(2);
     // Values are checked as they are read, references once every object exists.
+    // Each names what would have been valid.
     const std::vector<std::string> expected = {
-        "/A: unknown component type \"NoSuchType\"",
-        "/B#Recorder: unknown field \"colour\"",
+        "/A: unknown component type \"NoSuchType\" (expected one of: ",
+        "/B#Recorder: unknown field \"colour\" (Recorder has: enabled, label, other, value)",
         "/E#Recorder.value: expected int, got \"seven\"",
-        "/C#Recorder.other: dangling reference \"Nowhere/Thing\"",
-        "/D#Button.onClick: unknown action \"Fly\" on \"B\"",
+        "/C#Recorder.other: dangling reference \"Nowhere/Thing\" (no root object \"Nowhere\" in the scene; "
+        "expected one of: \"A\", \"B\", \"C\", \"D\", \"E\")",
+        "/D#Button.onClick: unknown action \"Fly\" on \"B\" (its actions: Recorder: Bump, Add)",
     };
     ASSERT_EQ(errors.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_NE(errors[i].find(expected[i]), std::string::npos) << errors[i];
         EXPECT_NE(errors[i].find("bad_names.json"), std::string::npos) << errors[i];
     }
+}
+
+TEST_F(Loader, UnknownComponentTypeListsEveryRegisteredOne) {
+    const auto errors = ErrorsOf(2);
+    ASSERT_FALSE(errors.empty());
+    for (const char* registered : {"Recorder", "Button", "Text", "KeyHolder"})
+        EXPECT_NE(errors[0].find(registered), std::string::npos) << errors[0];
+}
+
+TEST_F(Loader, PrefabErrorsNameWhatExists) {
+    const auto errors = ErrorsOf(5);
+    const std::vector<std::string> expected = {
+        "prefabs/panle.json: cannot read the file (did you mean prefabs/panel.json?)",
+        "/WrongChild: set: \"Lable#Text.text\": no object \"Lable\" in the prefab (no \"Lable\" under \"/WrongChild\"; "
+        "did you mean \"Label\"?)",
+        "/WrongType: set: \"#Text.text\": no component Text on \"\" (it has: Recorder)",
+        "/Typo: unknown component type \"Recordr\" (did you mean Recorder?)",
+        "/Deep#Recorder.other: dangling reference \"/WrongType/Labl\" (no \"Labl\" under \"/WrongType\"; did you mean "
+        "\"Label\"?)",
+        "/NoSuchComponent#Recorder.other: \"/WrongType/Label#Image\": no component Image on that object (it has: Text)",
+    };
+    std::string all;
+    for (const auto& e : errors) all += e + "\n";
+    for (const std::string& part : expected)
+        EXPECT_NE(all.find(part), std::string::npos) << part << "\nin:\n" << all;
+    EXPECT_EQ(errors.size(), 6u) << all;
+}
+
+TEST_F(Loader, APrefabCycleIsNamedOnceAsTheChainThatClosesIt) {
+    const auto errors = ErrorsOf(4);
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string& e = errors[0];
+    const std::string chain = "prefab \"prefabs/cycle_a.json\" includes itself: "
+                              "prefabs/cycle_a.json -> prefabs/cycle_b.json -> prefabs/cycle_a.json";
+    EXPECT_NE(e.find(chain), std::string::npos) << e;
+    // The place of the error goes down the cycle once: each file is named at most twice in it.
+    size_t mentions = 0;
+    for (size_t at = e.find("cycle_b.json"); at != std::string::npos; at = e.find("cycle_b.json", at + 1)) ++mentions;
+    EXPECT_LE(mentions, 2u) << e;
+    EXPECT_LT(e.size(), 400u) << e;
 }
 
 TEST_F(Loader, StrictBuildStopsAtTheFirstError) {

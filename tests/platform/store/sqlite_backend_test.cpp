@@ -302,8 +302,8 @@ class DataDirTest : public ::testing::TestWithParam<DataDirCase> {};
 TEST_P(DataDirTest, FollowsXdgDataHomeElseHome) {
     ScopedEnv home("HOME", "/home/player");
     ScopedEnv xdg("XDG_DATA_HOME", GetParam().xdgDataHome);
-    EXPECT_EQ(DefaultDataDir(), fs::path(GetParam().expected));
-    EXPECT_EQ(StorePathIn(DefaultDataDir()), fs::path(GetParam().expected) / "prefs.sqlite");
+    EXPECT_EQ(DefaultDataDir("hybridlab"), fs::path(GetParam().expected));
+    EXPECT_EQ(StorePathIn(DefaultDataDir("hybridlab")), fs::path(GetParam().expected) / "prefs.sqlite");
 }
 
 INSTANTIATE_TEST_SUITE_P(
