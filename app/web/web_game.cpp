@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,8 @@ constexpr float kLongestFrame = 0.1f;     // a stall is not a jump in game time
 constexpr double kShakeAfterPress = 1.0;  // a pulse this long after a press shakes the pressed button
 constexpr int kSoundRate = 44100;
 constexpr const char* kMusicName = "music";
+// What a frame may spend making new pictures and labels; the rest follow in the next frames.
+constexpr std::chrono::microseconds kTextureBudget{8000};
 
 template <class T>
 T* InSelfOrAncestors(SceneObject* o) {
@@ -188,11 +191,12 @@ bool WebGame::Frame(float dt, int width, int height) {
     const ViewMapping view = ViewMapping::Fit(width, height);
     const bool resized = view.width != view_.width || view.height != view_.height;
     view_ = view;
+    sources_->BeginFrame(kTextureBudget);
     walk_->Build(ActiveScene(), view_, frame_);
     FindChanges(frame_, last_, dirty_);
     sources_->EndFrame();
     if (dirty_.Empty() && !resized && !forceDraw_) return false;
-    forceDraw_ = false;
+    forceDraw_ = sources_->Pending();  // what was left out is drawn when it is there
     dirty_.Clear();
     batches_.Build(frame_);
     std::swap(frame_, last_);

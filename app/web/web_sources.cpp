@@ -35,10 +35,22 @@ std::unique_ptr<WebSources::Texture> WebSources::Upload(const Picture& picture) 
     return t;
 }
 
+void WebSources::BeginFrame(std::chrono::microseconds budget) {
+    budgetEnd_ = std::chrono::steady_clock::now() + budget;
+    pending_ = false;
+}
+
+bool WebSources::MayMakeMore() {
+    if (std::chrono::steady_clock::now() < budgetEnd_) return true;
+    pending_ = true;
+    return false;
+}
+
 DrawTexture WebSources::Sprite(const std::string& name) {
     if (name.empty()) return Named(white_.get());
     auto it = sprites_.find(name);
     if (it == sprites_.end()) {
+        if (!MayMakeMore()) return {};
         Picture picture;
         std::string error;
         std::unique_ptr<Texture> made;
@@ -58,6 +70,7 @@ bool WebSources::Label(const std::string& text, int pixelSize, bool bold, int wr
     key += text;
     auto it = labels_.find(key);
     if (it == labels_.end()) {
+        if (!MayMakeMore()) return false;
         CachedLabel label;
         const uint32_t inkId = NextId(), colourId = NextId();
         const web::LabelSize size = web::MakeLabel(inkId, colourId, StripTags(text), pixelSize, bold, wrapPixels, align);

@@ -2,6 +2,7 @@
 // the page, each a WebGL texture under an id of the game's own.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,6 +23,12 @@ public:
 
     DrawTexture Sprite(const std::string& name) override;
     bool Label(const std::string& text, int pixelSize, bool bold, int wrapPixels, Align align, DrawLabel& out) override;
+    // Making pictures and labels is spread over frames, so that a scene full of new ones does not
+    // hold the page still: once a frame has spent `budget` on them, the rest wait for the next frames
+    // (and are not drawn until then). The white texture is always there.
+    void BeginFrame(std::chrono::microseconds budget);
+    // Whether something asked for this frame was left for a later one.
+    bool Pending() const { return pending_; }
     // After each drawn frame: labels not drawn for a while give their textures back.
     void EndFrame();
 
@@ -41,6 +48,8 @@ private:
     static DrawTexture Named(const Texture* t);
     std::unique_ptr<Texture> Upload(const Picture& picture);
     uint32_t NextId() { return nextId_++; }
+    // False (and the frame marked pending) once this frame's budget is spent.
+    bool MayMakeMore();
 
     SpritePainter painter_;
     uint32_t nextId_ = 1;  // 0 is the page's plain white texture
@@ -49,6 +58,8 @@ private:
     std::set<std::string> reported_;
     std::unordered_map<std::string, CachedLabel> labels_;
     uint64_t frame_ = 0;
+    std::chrono::steady_clock::time_point budgetEnd_ = std::chrono::steady_clock::time_point::max();
+    bool pending_ = false;
 };
 
 }  // namespace hl

@@ -16,6 +16,7 @@ const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 const buildDir = path.resolve(process.argv[2] || path.join(root, 'build-web'));
 const shots = path.join(root, 'docs/screenshots');
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const LAB_FRAMES = 3000;
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const PHONE_AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36';
 
@@ -164,11 +165,19 @@ async function main() {
     await page.evaluate(() => window.hybridlab.resetLogicTime());
     await sleep(3000);
     figures.labFrameLogicMs = await page.evaluate(() => window.hybridlab.logicMs());
-    figures.browser600FramesMs = await page.evaluate(() => {
-      const t = performance.now();
-      window.hybridlab.command('frames 600');
-      return performance.now() - t;
-    });
+    // The same frames through the host in the page and natively: the best of five runs in the page
+    // (the engine compiles hot code again, optimised, as it runs), the best of three natively.
+    figures.browserFramesMs = await page.evaluate((n) => {
+      let best = Infinity;
+      for (let run = 0; run < 5; ++run) {
+        const t = performance.now();
+        window.hybridlab.command(`frames ${n}`);
+        best = Math.min(best, performance.now() - t);
+      }
+      return best;
+    }, LAB_FRAMES);
+    const audio = await page.evaluate(() => window.hybridlab.audio());
+    check(audio.context === 'running' && audio.played > 0, `sounds play through Web Audio after the first touch (${audio.played} played, ${audio.context})`);
 
     // Hidden: the game pauses and saves; a reload finds the purchase.
     const owned = number(await game(page, `get ${part}#ProductClass.owned`));
@@ -263,18 +272,18 @@ async function main() {
     const gz = path.join(buildDir, f + '.gz');
     return n + readFileSync(existsSync(gz) ? gz : path.join(buildDir, f)).length;
   }, 0);
-  const native = nativeFrames(600);
+  const native = nativeFrames(LAB_FRAMES);
   console.log('figures');
   console.log(`  first frame ${figures.firstFrameMs} ms after the page started loading (load to ready ${figures.loadWallMs} ms here)`);
   console.log(`  laboratory frame, game logic in the page: ${figures.labFrameLogicMs.toFixed(3)} ms a frame`);
-  console.log(`  600 laboratory frames through the host: browser ${figures.browser600FramesMs.toFixed(1)} ms` +
-              (native ? `, native ${native.toFixed(1)} ms (${(figures.browser600FramesMs / native).toFixed(2)}x)` : ', native build not found'));
+  console.log(`  ${LAB_FRAMES} laboratory frames through the host: browser ${figures.browserFramesMs.toFixed(1)} ms` +
+              (native ? `, native ${native.toFixed(1)} ms (${(figures.browserFramesMs / native).toFixed(2)}x)` : ', native build not found'));
   console.log(`  download, compressed: ${figures.downloadBytes} bytes`);
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
 }
 
-// 600 laboratory frames through the native host, timed the same way: the host answers `frames` when done.
+// Laboratory frames through the native host, timed the same way: the host answers `frames` when done.
 function nativeFrames(frames) {
   const binary = path.join(root, 'build/hybridlab');
   if (!existsSync(binary)) return null;
@@ -288,8 +297,9 @@ function nativeFrames(frames) {
     const run = spawnSync(binary, ['host', '--data', dir], { input: script.concat(`frames ${n}`, 'quit').join('\n'), encoding: 'utf8' });
     return run.status === 0 ? Number(process.hrtime.bigint() - t) / 1e6 : NaN;
   };
-  // The difference of two runs leaves out the start and the preparing frames.
-  const result = timeOf(frames + 600) - timeOf(600);
+  // The difference of two runs leaves out the start and the preparing frames; the best of three.
+  let result = Infinity;
+  for (let run = 0; run < 3; ++run) result = Math.min(result, timeOf(frames + 600) - timeOf(600));
   rmSync(dir, { recursive: true, force: true });
   return Number.isFinite(result) && result > 0 ? result : null;
 }

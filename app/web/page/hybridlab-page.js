@@ -401,9 +401,11 @@
       if (this.ctx) this.makeBuffer(name, { samples, rate });
       else this.pending.set(name, { samples, rate });
     },
+    played: 0,
     play(name) {
       const b = this.ctx && this.buffers.get(name);
       if (!b || this.paused) return;
+      this.played++;
       const source = this.ctx.createBufferSource();
       source.buffer = b;
       source.connect(this.ctx.destination);
@@ -575,6 +577,7 @@
       return text;
     };
     window.hybridlab.logicMs = () => M._hl_logic_ms();
+    window.hybridlab.audio = () => ({ context: sound.ctx ? sound.ctx.state : 'none', played: sound.played });
     window.hybridlab.resetLogicTime = () => M._hl_reset_logic_time();
     return new Promise(() => {});  // the lock is held while the page lives
   }
