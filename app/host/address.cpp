@@ -7,6 +7,21 @@
 
 namespace hl {
 
+namespace {
+
+// "Text: text, fontSize; Button: interactable": the fields an object's components have, for an
+// error that says what is there.
+std::string FieldsOfComponents(const SceneObject& object) {
+    std::string out;
+    for (const auto& c : object.Components()) {
+        if (!out.empty()) out += "; ";
+        out += std::string(c->TypeName()) + ": " + FieldTable::Of(*c).FieldNames();
+    }
+    return out.empty() ? "no components" : out;
+}
+
+}  // namespace
+
 bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 bool AddressWalker::Resolve(std::string_view text, Target& out, std::string& error, std::string* action) {
@@ -127,7 +142,7 @@ bool AddressWalker::Root(Target& out, std::string& error) {
 void AddressWalker::Select(Target& out, Component* c) {
     out.component = c;
     out.object = &c->Object();
-    out.field.reset();
+    out.field = nullptr;
 }
 
 bool AddressWalker::ChildStep(Target& out, std::string& error) {
@@ -177,7 +192,7 @@ bool AddressWalker::ComponentStep(Target& out, std::string& error) {
 bool AddressWalker::FieldStep(Target& out, const std::string& name, std::string& error) {
     if (out.field) {
         // The walk goes on from what a reference field holds.
-        Value v = out.field->get();
+        Value v = out.field->get(*out.component);
         auto* ref = v.As<RefValue>();
         if (!ref || (!ref->object && !ref->component))
             return Fail(error, "field " + out.field->name + " holds no reference");
@@ -185,36 +200,35 @@ bool AddressWalker::FieldStep(Target& out, const std::string& name, std::string&
         else out = Target{ref->object};
     }
     Component* owner = out.component;
-    std::unique_ptr<Fields> table;
+    const FieldInfo* field = nullptr;
     if (owner) {
-        table = std::make_unique<Fields>(owner);
-        owner->Describe(*table);
-        if (!table->FindField(name))
-            return Fail(error, "no field \"" + name + "\" on " + owner->TypeName() + " of " + owner->Object().Path());
+        const FieldTable& table = FieldTable::Of(*owner);
+        field = table.FindField(name);
+        if (!field)
+            return Fail(error, "no field \"" + name + "\" on " + owner->TypeName() + " of " + owner->Object().Path() +
+                                   " (its fields: " + table.FieldNames() + ")");
     } else {
         // On an object: the one component that has a field of that name.
         int count = 0;
         for (const auto& c : out.object->Components()) {
-            auto t = std::make_unique<Fields>(c.get());
-            c->Describe(*t);
-            if (t->FindField(name)) {
+            if (const FieldInfo* found = FieldTable::Of(*c).FindField(name)) {
                 ++count;
                 owner = c.get();
-                table = std::move(t);
+                field = found;
             }
         }
-        if (count == 0) return Fail(error, "no field \"" + name + "\" on " + out.object->Path());
+        if (count == 0) return Fail(error, "no field \"" + name + "\" on " + out.object->Path() + " (fields there: " +
+                                               FieldsOfComponents(*out.object) + ")");
         if (count > 1)
             return Fail(error, "ambiguous field \"" + name + "\" on " + out.object->Path() + ": " +
                                    std::to_string(count) + " components have it");
     }
     out.component = owner;
     out.object = &owner->Object();
-    out.field = *table->FindField(name);
-    out.table = std::move(table);
+    out.field = field;
     // A reference field followed by more steps: continue from what it references.
     if (pos_ < text_.size() && (text_[pos_] == '/' || text_[pos_] == '#')) {
-        Value v = out.field->get();
+        Value v = out.field->get(*out.component);
         auto* ref = v.As<RefValue>();
         if (!ref || (!ref->object && !ref->component))
             return Fail(error, "field " + name + " holds no reference");
@@ -231,7 +245,7 @@ bool ObjectOf(Scene* scene, const std::string& addr, SceneObject*& object, Compo
     object = t.object;
     component = t.field ? nullptr : t.component;
     if (t.field) {
-        Value v = t.field->get();
+        Value v = t.field->get(*t.component);
         auto* ref = v.As<RefValue>();
         if (!ref || (!ref->object && !ref->component)) {
             error = "field " + t.field->name + " holds no reference";

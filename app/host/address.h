@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +15,7 @@ namespace hl {
 struct Target {
     SceneObject* object = nullptr;
     Component* component = nullptr;
-    std::optional<FieldEntry> field;  // with `component`
-    std::unique_ptr<Fields> table;    // keeps the field's closures valid
+    const FieldInfo* field = nullptr;  // with `component`: an entry of its type's field table
 };
 
 bool IsIdentChar(char c);

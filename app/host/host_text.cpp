@@ -68,7 +68,7 @@ bool ParseAddressValue(Scene* scene, std::string_view text, bool wholeText, Valu
     AddressWalker walker(scene);
     if (!walker.Resolve(text.substr(0, end), t, error)) return false;
     if (t.field) {
-        Value v = t.field->get();
+        Value v = t.field->get(*t.component);
         if (!v.Is<RefValue>()) {
             error = "the address names a field that holds no reference";
             return false;

@@ -20,7 +20,7 @@ std::string Get(Host& host, const std::string& addr) {
     Target t;
     std::string error;
     if (!AddressWalker(ActiveScene(host)).Resolve(addr, t, error)) return Err(error);
-    if (t.field) return Ok(FormatValue(t.field->get()));
+    if (t.field) return Ok(FormatValue(t.field->get(*t.component)));
     return Ok(FormatValue(Value(RefValue{t.object, t.component})));
 }
 
@@ -43,7 +43,7 @@ std::string Set(Host& host, const std::string& rest) {
     size_t used;
     if (!ParseValue(ActiveScene(host), valueText, true, v, used, error)) return Err(error);
     if (used != valueText.size()) return Err("unexpected text after the value: " + valueText.substr(used));
-    if (!t.field->set(v, error)) return Err(t.field->name + ": " + error);
+    if (!t.field->set(*t.component, v, error)) return Err(t.field->name + ": " + error);
     return Ok();
 }
 
@@ -67,10 +67,9 @@ std::string Call(Host& host, const std::string& rest) {
     if (!AddressWalker(scene).Resolve(addrPart, t, error, &action)) return Err(error);
     // The component that has the action: the one addressed, or the single one on the object.
     Component* owner = t.component;
-    std::unique_ptr<Fields> table;
-    const ActionEntry* entry = nullptr;
+    const ActionInfo* entry = nullptr;
     if (t.field) {
-        Value v = t.field->get();
+        Value v = t.field->get(*t.component);
         auto* ref = v.As<RefValue>();
         if (!ref) return Err("field " + t.field->name + " holds no reference");
         owner = ref->component;
@@ -82,20 +81,26 @@ std::string Call(Host& host, const std::string& rest) {
         for (const auto& c : t.object->Components()) candidates.push_back(c.get());
     int count = 0;
     for (Component* c : candidates) {
-        auto f = std::make_unique<Fields>(c);
-        c->Describe(*f);
-        if (f->FindAction(action)) {
+        if (const ActionInfo* found = FieldTable::Of(*c).FindAction(action)) {
             ++count;
             if (!entry) {
                 owner = c;
-                table = std::move(f);
-                entry = table->FindAction(action);
+                entry = found;
             }
         }
     }
-    if (!entry)
+    if (!entry) {
+        // Name the actions that exist, so the fix is in the message.
+        std::string known;
+        for (Component* c : candidates) {
+            const std::string names = FieldTable::Of(*c).ActionNames();
+            if (names.empty()) continue;
+            if (!known.empty()) known += "; ";
+            known += std::string(c->TypeName()) + ": " + names;
+        }
         return Err("no action \"" + action + "\" on " + (owner ? std::string(owner->TypeName()) + " of " : std::string()) +
-                   t.object->Path());
+                   t.object->Path() + " (actions there: " + (known.empty() ? "none" : known) + ")");
+    }
     if (count > 1)
         return Err("ambiguous action \"" + action + "\" on " + t.object->Path() + ": " + std::to_string(count) +
                    " components have it");
@@ -111,7 +116,7 @@ std::string Call(Host& host, const std::string& rest) {
         while (!remaining.empty() && remaining.front() == ' ') remaining.remove_prefix(1);
     }
     Value result;
-    if (!entry->invoke(args, result, error)) return Err(action + ": " + error);
+    if (!entry->invoke(*owner, args, result, error)) return Err(action + ": " + error);
     if (entry->returnType.empty()) return Ok();
     return Ok(FormatValue(result));
 }
@@ -177,9 +182,7 @@ nlohmann::json Dump(const SceneObject& o) {
     for (const auto& c : o.Components()) {
         nlohmann::json cj;
         cj["type"] = c->TypeName();
-        Fields f(c.get());
-        c->Describe(f);
-        for (const auto& field : f.FieldList()) cj[field.name] = ValueToJson(field.get());
+        for (const FieldInfo& field : FieldTable::Of(*c).FieldList()) cj[field.name] = ValueToJson(field.get(*c));
         comps.push_back(cj);
     }
     j["components"] = comps;
