@@ -6,7 +6,7 @@
 //
 //   node tests/browser/browser_test.mjs [BUILD_DIR]     (scripts/web.sh --build-only makes build-web/)
 import { spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync, readFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -273,12 +273,17 @@ async function main() {
     return n + readFileSync(existsSync(gz) ? gz : path.join(buildDir, f)).length;
   }, 0);
   const native = nativeFrames(LAB_FRAMES);
+  const lines = [
+    `first frame ${figures.firstFrameMs} ms after the page started loading (load to ready ${figures.loadWallMs} ms here)`,
+    `laboratory frame, game logic in the page: ${figures.labFrameLogicMs.toFixed(3)} ms a frame`,
+    `${LAB_FRAMES} laboratory frames through the host: browser ${figures.browserFramesMs.toFixed(1)} ms` +
+      (native ? `, native ${native.toFixed(1)} ms (${(figures.browserFramesMs / native).toFixed(2)}x)` : ', native build not found'),
+    `download, compressed: ${figures.downloadBytes} bytes`,
+  ];
   console.log('figures');
-  console.log(`  first frame ${figures.firstFrameMs} ms after the page started loading (load to ready ${figures.loadWallMs} ms here)`);
-  console.log(`  laboratory frame, game logic in the page: ${figures.labFrameLogicMs.toFixed(3)} ms a frame`);
-  console.log(`  ${LAB_FRAMES} laboratory frames through the host: browser ${figures.browserFramesMs.toFixed(1)} ms` +
-              (native ? `, native ${native.toFixed(1)} ms (${(figures.browserFramesMs / native).toFixed(2)}x)` : ', native build not found'));
-  console.log(`  download, compressed: ${figures.downloadBytes} bytes`);
+  for (const line of lines) console.log(`  ${line}`);
+  // For scripts/test.sh, which prints them after the run.
+  writeFileSync(path.join(buildDir, 'figures.txt'), lines.join('\n') + '\n');
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
 }
