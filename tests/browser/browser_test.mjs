@@ -231,6 +231,46 @@ async function main() {
       await c.close();
     }
     {
+      // Storage full at a flush: that transaction is refused whole, the previous save stays as it
+      // was, the player is told, and the refused changes go again with the next flush.
+      const c = await fresh();
+      const { page: p } = await phonePage(c, { watch: false });
+      await p.goto(url, { waitUntil: 'load' });
+      await ready(p);
+      await game(p, 'pref set Marker int 1');
+      await game(p, 'pref save');
+      const saved = () => p.evaluate(() => new Promise((resolve) => {
+        const r = indexedDB.open('hybridlab', 1);
+        r.onsuccess = () => {
+          const store = r.result.transaction('prefs').objectStore('prefs');
+          const out = {};
+          const m = store.get('Marker'), o = store.get('Other');
+          m.onsuccess = () => { out.Marker = m.result; };
+          o.onsuccess = () => { out.Other = o.result; r.result.close(); resolve(JSON.stringify(out)); };
+        };
+      }));
+      await until('the first save', async () => (await saved()) === '{"Marker":[0,1]}', 5000);
+      await p.evaluate(() => {
+        window.realPut = IDBObjectStore.prototype.put;
+        IDBObjectStore.prototype.put = function (value, key) {
+          if (key === 'Other') throw new DOMException('full', 'QuotaExceededError');
+          return window.realPut.call(this, value, key);
+        };
+      });
+      await game(p, 'pref set Marker int 2');
+      await game(p, 'pref set Other int 3');
+      await game(p, 'pref save');
+      await sleep(300);
+      check((await saved()) === '{"Marker":[0,1]}', 'a refused flush leaves the previous save whole (none of its changes kept)');
+      check(/refused to save/.test(await p.evaluate(() => document.getElementById('notice').textContent)), 'the player is told the browser refused to save');
+      await p.evaluate(() => { IDBObjectStore.prototype.put = window.realPut; });
+      await game(p, 'pref set Third int 4');
+      await game(p, 'pref save');
+      await until('the refused changes written with the next flush', async () => (await saved()) === '{"Marker":[0,2],"Other":[0,3]}', 5000)
+        .then(() => check(true, 'the refused changes are written with the next flush'), () => check(false, 'the refused changes are written with the next flush'));
+      await c.close();
+    }
+    {
       const c = await fresh();
       const { page: p } = await phonePage(c, { watch: false });
       await p.setRequestInterception(true);

@@ -130,6 +130,9 @@
           else os.put(value, key);
         }
       } catch (e) {
+        // A put refused midway (storage full): what was already put in this transaction must not
+        // commit without the rest.
+        if (tx) try { tx.abort(); } catch (ignored) { /* already finished */ }
         this.failed(changes);
         return;
       }
