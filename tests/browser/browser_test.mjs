@@ -6,7 +6,7 @@
 //
 //   node tests/browser/browser_test.mjs [BUILD_DIR]     (scripts/web.sh --build-only makes build-web/)
 import { spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync, readFileSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, rmSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -44,9 +44,9 @@ async function until(what, fn, timeout = 15000) {
 }
 
 // The build served as a phone gets it, on a free port of 127.0.0.1.
-function serve() {
+function serve(dir = buildDir) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(root, 'scripts/web_serve.py'), '--root', buildDir, '--port', '0'],
+    const server = spawn('python3', [path.join(root, 'scripts/web_serve.py'), '--root', dir, '--port', '0'],
                          { stdio: ['ignore', 'pipe', 'inherit'] });
     server.stdout.on('data', (d) => {
       const m = /http:\/\/[\d.]+:(\d+)\//.exec(String(d));
@@ -298,6 +298,39 @@ async function main() {
       const s = await ready(p).catch(() => ({}));
       check(/no WebAssembly/.test(s.error || ''), 'a browser without WebAssembly gets a message');
       await c.close();
+    }
+    {
+      // A new build: the start that reaches it fetches and caches it, the old cache goes, and the
+      // next start runs it (a copy of the build, changed as a new one would be, on its own server).
+      const copy = mkdtempSync(path.join(tmpdir(), 'hybridlab-build-'));
+      cpSync(buildDir, copy, { recursive: true });
+      const site = await serve(copy);
+      const c = await fresh();
+      const { page: p } = await phonePage(c, { watch: false });
+      const cacheNames = () => p.evaluate(() => caches.keys());
+      await p.goto(site.url, { waitUntil: 'load' });
+      await ready(p);
+      await p.evaluate(() => navigator.serviceWorker.ready);
+      const before = await until('the first cache', async () => { const n = await cacheNames(); return n.length === 1 ? n : null; });
+      const sw = readFileSync(path.join(copy, 'sw.js'), 'utf8');
+      const stamp = /const BUILD = '([^']+)'/.exec(sw)[1];
+      writeFileSync(path.join(copy, 'sw.js'), sw.replace(stamp, stamp + 'n'));
+      rmSync(path.join(copy, 'sw.js.gz'), { force: true });
+      writeFileSync(path.join(copy, 'hybridlab-page.js'), readFileSync(path.join(copy, 'hybridlab-page.js'), 'utf8') + '\nwindow.hybridlabNewBuild = true;\n');
+      rmSync(path.join(copy, 'hybridlab-page.js.gz'), { force: true });
+      await p.reload({ waitUntil: 'load' });
+      await ready(p);
+      const after = await until('the new cache alone', async () => {
+        const n = await cacheNames();
+        return n.length === 1 && n[0] !== before[0] ? n : null;
+      }, 10000).catch(() => null);
+      check(after !== null && after[0] === 'hybridlab-' + stamp + 'n', `a new build replaces the cached one (${before[0]} -> ${after && after[0]})`);
+      await p.reload({ waitUntil: 'load' });
+      await ready(p);
+      check(await p.evaluate(() => window.hybridlabNewBuild === true), 'the next start runs the new build');
+      await c.close();
+      site.server.kill();
+      rmSync(copy, { recursive: true, force: true });
     }
   } finally {
     await browser.close();
