@@ -64,10 +64,14 @@ void LevelScript::AddXpToLevel(int32_t xp) {
     UpdateUI();
 }
 
+void LevelScript::RefreshLevelText() {
+    if (levelText) levelText->text = Eng().Texts().Get("level") + " " + std::to_string(level);
+}
+
 void LevelScript::UpdateUI() {
     Eng().Store().SetInt("Level", level);
     Eng().Store().SetInt("xpOfLevel", xpOfLevel);
-    if (levelText) levelText->text = Eng().Texts().Get("level") + " " + std::to_string(level);
+    RefreshLevelText();
     if (barImage && needToFinishLevel > 0)
         barImage->SetFill(static_cast<float>(xpOfLevel) / static_cast<float>(needToFinishLevel));
     if (xpOfLevel < needToFinishLevel) return;

@@ -38,6 +38,8 @@ class LevelScript : public SceneSingleton<LevelScript, SecondInstance::DestroysI
     // Experience from a purchase: one point per part bought.
     void AddXpToLevel(int32_t xp);
     void UpdateUI();
+    // The "Level N" label in the current language (a language switch calls it too).
+    void RefreshLevelText();
 
     // The level-up panels, offered when the bar is full.
     void DiamondPanelClicked();

@@ -20,7 +20,7 @@ bool IsAnimalName(std::string_view name) {
 }
 
 void PlayEffectIfSoundOn(Engine& engine, const std::string& effect) {
-    if (engine.Store().GetInt("soundSetting", 1) == 1) engine.Audio().PlayEffect(effect);
+    if (engine.Store().GetInt("soundSetting", 1) == 1) engine.Audio().PlayNamedEffect(effect);
 }
 
 }  // namespace hl

@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   fonts-dejavu-core fonts-noto-color-emoji
   xvfb xauth xdotool
+  ffmpeg
   emscripten nodejs chromium
 )
 # npm comes with some builds of node; Debian's own node needs its package.

@@ -21,6 +21,7 @@
 
 #include "app/desktop/desktop_flags.h"
 #include "app/desktop/scene_drawer.h"
+#include "app/desktop/showcase_scenes.h"
 #include "app/desktop/sound_player.h"
 #include "app/desktop/sprite_cache.h"
 #include "app/desktop/text_cache.h"
@@ -32,6 +33,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/ui.h"
+#include "showcase/showcase_length.h"
 
 namespace hl {
 
@@ -112,6 +114,8 @@ private:
     std::string ElementRect(const std::string& addr);
     int RunRealTime();
     int RunScript();
+    // --record: the showcase at a fixed 30 frames a second, every frame saved as a numbered PNG.
+    int RunRecording();
     // Real events, and in a script the ones its `mouse` and `window` commands inject.
     void HandleEvent(const SDL_Event& e, bool injected = false);
     void Pointer(Input::Phase phase, int windowX, int windowY);
@@ -246,6 +250,15 @@ bool Desktop::OpenWindow(std::string& error) {
 
 bool Desktop::StartGame(std::string& error) {
     AppOptions options = flags_.app;
+    if (!flags_.scene.empty()) {
+        // A showcase shares nothing with the game: it opens by itself on a store of its own, so the
+        // saved game is neither read nor written.
+        Content content;
+        if (!content.Load(options.contentDir.empty() ? DefaultContentDir() : options.contentDir, error)) return false;
+        options.firstScene = FindShowcase(content, flags_.scene, error);
+        if (options.firstScene < 0) return false;
+        options.memoryStore = true;
+    }
     if (!flags_.script.empty()) {
         // A script plays on the host's own clock, which it sets and moves, and lists analytics events.
         options.manualClock = true;
@@ -280,6 +293,8 @@ void Desktop::ConnectServices(Engine& engine) {
     connected_ = &engine;
     engine.Audio().SetPlayer([this](const std::string& name) { sound_->PlayEffect(name); });
     engine.Audio().SetMusicSwitch([this](bool on) { sound_->SetMusic(on); });
+    engine.Audio().SetMuteSwitch([this](bool music, bool effects) { sound_->SetMuted(music, effects); });
+    sound_->SetMuted(engine.Audio().MusicMuted(), engine.Audio().EffectsMuted());
     // The music as this engine has it: a relaunched game starts silent until it switches the music on.
     sound_->SetMusic(engine.Audio().MusicOn());
     // The engine holds this call: it may run while the first scene wakes, before the host has the game.
@@ -299,7 +314,7 @@ int Desktop::Run() {
         return 1;
     }
     Mark("started");
-    const int code = flags_.script.empty() ? RunRealTime() : RunScript();
+    const int code = !flags_.record.empty() ? RunRecording() : flags_.script.empty() ? RunRealTime() : RunScript();
     // Leaving is the app going to the background for good: the game saves what it holds.
     EnsureConnected();
     if (!Eng().Paused()) Eng().SetPaused(true);
@@ -370,6 +385,46 @@ int Desktop::RunRealTime() {
     return code;
 }
 
+int Desktop::RunRecording() {
+    constexpr int kFps = 30, kStepsPerPicture = 2;
+    const std::filesystem::path dir = flags_.record;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "hybridlab: cannot make the folder %s: %s\n", dir.string().c_str(), ec.message().c_str());
+        return 1;
+    }
+    // As long as the showcase says it plays (or --frames), from its first frame to its final picture.
+    int64_t frames = 10 * kFps;
+    if (flags_.frames) frames = *flags_.frames;
+    else if (const auto* length = ActiveScene() ? ActiveScene()->FirstOfType<ShowcaseLength>(true) : nullptr)
+        frames = static_cast<int64_t>(std::ceil(length->seconds * kFps));
+    for (int64_t i = 1; i <= frames && running_; ++i) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) HandleEvent(e);
+        // The game runs at the phone's 60 frames a second (a scene's per-frame steps keep their pace);
+        // every second frame is kept.
+        for (int step = 0; step < kStepsPerPicture; ++step) {
+            const float dt = 1.0f / (kFps * kStepsPerPicture);
+            host_->App().Frame(dt);
+            AfterFrame(dt);
+            ++frames_;
+        }
+        std::string error;
+        if (!Screenshot(RecordedFrame(dir, static_cast<int>(i)).string(), error)) {
+            std::fprintf(stderr, "hybridlab: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    std::printf("recorded %lld frames at %d frames a second to %s\n", static_cast<long long>(frames), kFps,
+                RecordedFrame(dir, 1).string().c_str());
+    const std::filesystem::path video = dir / (flags_.scene + ".mp4");
+    std::string error;
+    if (EncodeVideo(dir, kFps, video, error)) std::printf("video %s\n", video.string().c_str());
+    else std::printf("%s; the pictures are kept\n", error.c_str());
+    return 0;
+}
+
 // With HYBRIDLAB_STATS, every five seconds: the frame rate and the share of a processor core used.
 void Desktop::ReportSpeed() {
     if (!SDL_getenv("HYBRIDLAB_STATS")) return;
@@ -422,6 +477,11 @@ void Desktop::AddScriptCommands(CommandTable& table) {
     table.Add({"rect", "rect ADDR",
                "desktop only: an interface element's box on the window, ok [LEFT,TOP,WIDTH,HEIGHT] in the pixels mouse takes",
                kRestOfLine, [this](const std::string& addr) { return ElementRect(addr); }});
+    table.Add({"mixer", "mixer",
+               "desktop only: the sound mixer now, ok {\"open\":...,\"music\":...,\"musicVolume\":...,\"effectsVolume\":...}", 0,
+               [this](const std::string&) {
+                   return sound_ ? "ok " + sound_->MixerState() : std::string("error the mixer is not open");
+               }});
 }
 
 // Window pixels, as the mouse reports them; handled as a real press, drag or release.
@@ -701,7 +761,13 @@ int RunDesktop(int argc, char** argv, int firstArg) {
         // The script commands as a script reaches them: the host's table with the window's rows in it.
         Host commands(flags.app);
         Desktop(flags).AddScriptCommands(commands.Commands());
-        std::printf("%s\nScript commands (--script FILE):\n%s", DesktopFlagsHelp().c_str(), commands.Commands().Help().c_str());
+        std::vector<std::string> showcases;
+        Content content;
+        std::string contentError;
+        if (content.Load(flags.app.contentDir.empty() ? DefaultContentDir() : flags.app.contentDir, contentError))
+            for (const ShowcaseScene& s : ShowcaseScenes(content)) showcases.push_back(s.name);
+        std::printf("%s\nScript commands (--script FILE):\n%s", DesktopFlagsHelp(showcases).c_str(),
+                    commands.Commands().Help().c_str());
         return 0;
     }
     if (flags.version) {

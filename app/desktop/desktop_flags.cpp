@@ -63,6 +63,16 @@ const DesktopFlag kFlags[] = {
          f.screenshot = v;
          return true;
      }},
+    {"--scene", "NAME", "play a showcase scene by itself (the names are below); the saved game is not touched",
+     [](const std::string& v, DesktopFlags& f, std::string&) {
+         f.scene = v;
+         return true;
+     }},
+    {"--record", "DIR", "with --scene: every frame at 30 fps to DIR/frame_00001.png ..., and DIR/NAME.mp4 where ffmpeg is installed",
+     [](const std::string& v, DesktopFlags& f, std::string&) {
+         f.record = v;
+         return true;
+     }},
     {"--script", "FILE", "run the script commands below from FILE between frames, answers on stdout",
      [](const std::string& v, DesktopFlags& f, std::string&) {
          f.script = v;
@@ -92,6 +102,10 @@ bool ParseDesktopFlags(int argc, char** argv, int firstArg, DesktopFlags& flags,
     }
     if (!flags.script.empty() && !flags.screenshot.empty())
         return Refuse(error, "--script and --screenshot do not go together: a script takes its own screenshots");
+    if (!flags.record.empty() && flags.scene.empty())
+        return Refuse(error, "--record needs --scene NAME: it records a showcase scene");
+    if (!flags.scene.empty() && (!flags.script.empty() || !flags.screenshot.empty()))
+        return Refuse(error, "--scene plays a showcase by itself: it takes no --script or --screenshot (use --record DIR)");
     return true;
 }
 
@@ -103,7 +117,7 @@ std::string DesktopUsage() {
            "\n       hybridlab --help | --version\n";
 }
 
-std::string DesktopFlagsHelp() {
+std::string DesktopFlagsHelp(const std::vector<std::string>& showcases) {
     std::string help = DesktopUsage() +
                        "\nThe game in a window, played with the mouse. With --script, frames advance only through the\n"
                        "script's commands and the real window events are ignored.\n\nFlags:\n";
@@ -111,7 +125,12 @@ std::string DesktopFlagsHelp() {
         const std::string form = std::string(f.flag) + " " + f.value;
         help += "  " + form + std::string(form.size() < 22 ? 22 - form.size() : 1, ' ') + f.summary + "\n";
     }
-    return help + "  --help                show this help\n  --version             print the game's name and version\n";
+    help += "  --help                show this help\n  --version             print the game's name and version\n";
+    if (!showcases.empty()) {
+        help += "\nShowcase scenes (--scene NAME):\n";
+        for (const std::string& name : showcases) help += "  " + name + "\n";
+    }
+    return help;
 }
 
 }  // namespace hl

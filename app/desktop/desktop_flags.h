@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/host/game_app.h"
 
@@ -13,6 +14,8 @@ struct DesktopFlags {
     AppOptions app;
     std::string script;
     std::string screenshot;
+    std::string scene;   // --scene NAME: a showcase scene played by itself, on a store of its own
+    std::string record;  // --record DIR: the showcase recorded to DIR as numbered PNGs (and a video)
     std::optional<int64_t> frames;
     int windowWidth = 0, windowHeight = 0;  // 0: fitted to the screen
     bool help = false;     // --help: the usage, the flags and the script commands on stdout
@@ -24,7 +27,8 @@ bool ParseDesktopFlags(int argc, char** argv, int firstArg, DesktopFlags& flags,
 
 // "usage: hybridlab [--data DIR] ...": the forms of the program, one a line.
 std::string DesktopUsage();
-// The usage, what the window does, and every flag with its meaning; the script commands follow it.
-std::string DesktopFlagsHelp();
+// The usage, what the window does, and every flag with its meaning (the showcase scenes of the content
+// folder with --scene); the script commands follow it.
+std::string DesktopFlagsHelp(const std::vector<std::string>& showcases = {});
 
 }  // namespace hl

@@ -1,5 +1,6 @@
 #include "app/desktop/sound_player.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -81,10 +82,6 @@ Mix_Chunk* SoundPlayer::Chunk(const std::string& name) {
     return s.chunk;
 }
 
-void SoundPlayer::PlayEffect(const std::string& name) {
-    if (!open_) return;
-    if (Mix_Chunk* c = Chunk(name)) Mix_PlayChannel(-1, c, 0);
-}
 
 void SoundPlayer::SetMusic(bool on) {
     musicOn_ = on;
@@ -95,6 +92,30 @@ void SoundPlayer::SetMusic(bool on) {
     }
     if (Mix_Playing(kMusicChannel)) return;
     if (Mix_Chunk* c = Chunk(kMusicName)) Mix_PlayChannel(kMusicChannel, c, -1);
+}
+
+void SoundPlayer::SetMuted(bool music, bool effects) {
+    musicMuted_ = music;
+    effectsMuted_ = effects;
+    if (!open_) return;
+    Mix_Volume(kMusicChannel, music ? 0 : MIX_MAX_VOLUME);
+    for (int channel = kMusicChannel + 1; channel < Mix_AllocateChannels(-1); ++channel)
+        Mix_Volume(channel, effects ? 0 : MIX_MAX_VOLUME);
+}
+
+std::string SoundPlayer::MixerState() const {
+    if (!open_) return "{\"open\":false}";
+    int loudestEffect = 0;
+    for (int channel = kMusicChannel + 1; channel < Mix_AllocateChannels(-1); ++channel)
+        loudestEffect = std::max(loudestEffect, Mix_Volume(channel, -1));
+    return std::string("{\"open\":true,\"music\":") + (Mix_Playing(kMusicChannel) ? "true" : "false") +
+           ",\"musicVolume\":" + std::to_string(Mix_Volume(kMusicChannel, -1)) +
+           ",\"effectsVolume\":" + std::to_string(loudestEffect) + "}";
+}
+
+void SoundPlayer::PlayEffect(const std::string& name) {
+    if (!open_ || effectsMuted_) return;
+    if (Mix_Chunk* c = Chunk(name)) Mix_PlayChannel(-1, c, 0);
 }
 
 void SoundPlayer::SetPaused(bool paused) {

@@ -27,6 +27,11 @@ public:
     void PlayEffect(const std::string& name);
     // The recipe named "music", looped while on.
     void SetMusic(bool on);
+    // The music's channel and the effects' channels silenced or given their volume back, at once.
+    void SetMuted(bool music, bool effects);
+    // What the mixer holds right now, as JSON: whether the music sounds, and the channels' volumes
+    // (0 to 128) of the music and of the loudest effects channel.
+    std::string MixerState() const;
     // The app is paused: everything that sounds holds still.
     void SetPaused(bool paused);
     const char* Driver() const { return driver_.c_str(); }
@@ -47,6 +52,7 @@ private:
     std::map<std::string, Sound> sounds_;
     std::set<std::string> failed_;
     bool musicOn_ = false;
+    bool musicMuted_ = false, effectsMuted_ = false;
 };
 
 }  // namespace hl

@@ -22,7 +22,11 @@ std::string FieldsOfComponents(const SceneObject& object) {
 
 }  // namespace
 
-bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+// Letters beyond ASCII (the dotless i of `ıguanaMat`) are UTF-8 bytes of 0x80 and above.
+bool IsIdentChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return std::isalnum(u) || c == '_' || u >= 0x80;
+}
 
 bool AddressWalker::Resolve(std::string_view text, Target& out, std::string& error, std::string* action) {
     text_ = text;
@@ -204,6 +208,16 @@ bool AddressWalker::FieldStep(Target& out, const std::string& name, std::string&
     if (owner) {
         const FieldTable& table = FieldTable::Of(*owner);
         field = table.FindField(name);
+        // The members of a record field are fields of their own: "musicButton.btn".
+        std::string joined = name;
+        for (size_t at = pos_; !field && at + 1 < text_.size() && text_[at] == '.';) {
+            size_t end = at + 1;
+            while (end < text_.size() && IsIdentChar(text_[end])) ++end;
+            if (end == at + 1) break;
+            joined += std::string(text_.substr(at, end - at));
+            if ((field = table.FindField(joined))) pos_ = end;
+            at = end;
+        }
         if (!field)
             return Fail(error, "no field \"" + name + "\" on " + owner->TypeName() + " of " + owner->Object().Path() +
                                    " (its fields: " + table.FieldNames() + ")");

@@ -10,6 +10,9 @@
 #include "platform/scene/text_catalog.h"
 #include "platform/scene/ui.h"
 #include "platform/scene/world.h"
+#include "ui/localized_text.h"
+#include "ui/settings_panel.h"
+#include "ui/sound_manager.h"
 
 namespace hl {
 
@@ -27,6 +30,28 @@ void CheckRecipes(const Scene& scene, const Content& content, const std::string&
         if (haveSounds && !a->clip.empty() && !content.HasSound(a->clip))
             out.push_back(file + ": " + a->Object().Path() + "#AudioSource.clip: no sound recipe \"" + a->clip + "\"");
 }
+// The settings' language list offers languages that have phrases, every phrase label's key has an
+// English phrase, and every named effect has a sound recipe.
+void CheckInterfaceShell(const Scene& scene, const Content& content, const TextCatalog& texts, const std::string& file,
+                         std::vector<std::string>& out) {
+    for (SettingsPanel* panel : scene.ComponentsOfType<SettingsPanel>(true)) {
+        if (!panel->dropdown) continue;
+        for (const std::string& option : panel->dropdown->options)
+            if (texts.FindLanguage(option).empty())
+                out.push_back(file + ": " + panel->dropdown->Object().Path() + "#Dropdown.options: \"" + option +
+                              "\" is no language of phrases/ (its \"language.name\" phrase or its file's name)");
+    }
+    for (LocalizedText* label : scene.ComponentsOfType<LocalizedText>(true))
+        if (!texts.Has("en", label->key))
+            out.push_back(file + ": " + label->Object().Path() + "#LocalizedText.key: no English phrase \"" + label->key + "\"");
+    const bool haveSounds = !content.Sounds().empty();
+    for (SoundManager* sounds : scene.ComponentsOfType<SoundManager>(true))
+        for (const SoundManager::SFXClip& c : sounds->Clips())
+            if (haveSounds && !content.HasSound(c.clip))
+                out.push_back(file + ": " + sounds->Object().Path() + "#SoundManager.sFXClips: no sound recipe \"" + c.clip +
+                              "\" for \"" + c.name + "\"");
+}
+
 }  // namespace
 
 std::vector<std::string> CheckContent(const std::filesystem::path& contentDir) {
@@ -58,6 +83,7 @@ std::vector<std::string> CheckContent(const std::filesystem::path& contentDir) {
         }
         if (auto scene = builder.Take()) {
             CheckRecipes(*scene, content, file, problems);
+            CheckInterfaceShell(*scene, content, texts, file, problems);
             for (auto& n : RoomNameKeys(*scene, file)) roomNames.push_back(std::move(n));
             for (const auto& p : CheckEvolutionContent(*scene, content, file)) problems.push_back(p);
             // Clips and event actions of every animated object.

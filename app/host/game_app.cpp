@@ -61,7 +61,7 @@ bool GameApp::Start(std::string& error) {
     engine_ = std::make_unique<Engine>(std::move(eo));
     if (!engine_->LoadContent(error)) return false;
     if (options_.beforeFirstScene) options_.beforeFirstScene(*engine_);
-    if (!engine_->Loader().OpenNow(0)) {
+    if (!engine_->Loader().OpenNow(options_.firstScene)) {
         error = engine_->Loader().LastError();
         return false;
     }

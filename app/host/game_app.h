@@ -28,7 +28,8 @@ struct AppOptions {
     std::optional<int64_t> clockUtcTicks;
     std::optional<int32_t> tzMinutes;
     bool recordAnalytics = false;      // keep events in memory too, for the host's `events`
-    bool memoryStore = false;          // tests: a store that lives in memory
+    bool memoryStore = false;          // tests and showcases: a store that lives in memory
+    int firstScene = 0;                // the build index opened first (a showcase opens its own)
     // Called with every new engine (at the start and at each relaunch) once its content is loaded and
     // before build index 0 opens: a front end plugs in its sound here, so that the first scene's
     // sounds while it wakes are heard.

@@ -62,12 +62,20 @@ bool Content::Load(const std::filesystem::path& dir, std::string& error) {
         return false;
     }
     scenes_.clear();
-    for (const auto& s : (*build)["scenes"]) {
-        if (!s.is_string()) {
-            error = buildFile + ": scenes: expected file names";
+    for (const char* list : {"scenes", "showcases"}) {
+        if (!build->contains(list)) continue;
+        if (!(*build)[list].is_array()) {
+            error = buildFile + ": " + list + ": expected a list of scene files";
             return false;
         }
-        scenes_.push_back(s.get<std::string>());
+        for (const auto& s : (*build)[list]) {
+            if (!s.is_string()) {
+                error = buildFile + ": " + list + ": expected file names";
+                return false;
+            }
+            scenes_.push_back(s.get<std::string>());
+        }
+        if (std::string(list) == "scenes") playableCount_ = static_cast<int>(scenes_.size());
     }
     // Recipes come from sprites.json / sounds.json and from every file of the sprites/ and sounds/
     // folders, so that each part of the game keeps its pictures beside its own content.

@@ -1,6 +1,7 @@
 // The game's content folder: the build list of scenes, prefabs, sprite and sound recipes, data tables.
 //
-//   build.json         {"scenes": ["scenes/start.json", "scenes/laboratory.json", ...]}  (index = build index)
+//   build.json         {"scenes": ["scenes/start.json", "scenes/laboratory.json", ...],  (index = build index)
+//                       "showcases": [...]}  (self-running scenes, indices after the game's)
 //   scenes/, prefabs/  scene and prefab files (JSON with comments; see scene_loader.h)
 //   sprites.json, sprites/*.json   {"name": {recipe...}, ...}  pictures the front end draws
 //   sounds.json, sounds/*.json     {"name": {recipe...}, ...}  sounds the front end synthesises
@@ -23,7 +24,12 @@ public:
     bool Load(const std::filesystem::path& dir, std::string& error);
 
     const std::filesystem::path& Dir() const { return dir_; }
+    // Every scene file: the game's scenes, then the self-running ones of "showcases", which follow them
+    // in build index.
     int SceneCount() const { return static_cast<int>(scenes_.size()); }
+    // The game's own scenes (build.json "scenes"): those its flow moves between. A saved level index
+    // beyond them is outside the build.
+    int PlayableSceneCount() const { return playableCount_; }
     // The scene file of a build index, relative to the content folder; empty when out of range.
     std::string ScenePath(int buildIndex) const;
 
@@ -44,6 +50,7 @@ public:
 
 private:
     std::filesystem::path dir_;
+    int playableCount_ = 0;
     std::vector<std::string> scenes_;
     nlohmann::json sprites_ = nlohmann::json::object();
     nlohmann::json sounds_ = nlohmann::json::object();

@@ -551,7 +551,7 @@ int SceneLoader::ActiveIndex() const {
     return s ? s->BuildIndex() : -1;
 }
 
-int SceneLoader::SceneCount() const { return content_.SceneCount(); }
+int SceneLoader::SceneCount() const { return content_.PlayableSceneCount(); }
 
 void SceneLoader::Step() {
     for (auto& load : loads_) {

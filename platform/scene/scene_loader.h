@@ -116,6 +116,7 @@ public:
     // Starts building a scene a little every frame; it takes over once allowed and ready.
     std::shared_ptr<AsyncLoad> BeginLoad(int buildIndex);
     int ActiveIndex() const;
+    // The game's own scenes; the showcases after them open by index too but are no level.
     int SceneCount() const;
 
     // The frame loop's step: advances background loads and hands over a released one.

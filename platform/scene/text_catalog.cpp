@@ -1,5 +1,6 @@
 #include "platform/scene/text_catalog.h"
 
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -31,20 +32,24 @@ bool TextCatalog::LoadFolder(const std::filesystem::path& folder, std::string& e
             phrases_[language][key] = text.get<std::string>();
         }
     }
+    ++revision_;
     return true;
 }
 
 void TextCatalog::Add(const std::string& language, const std::string& key, const std::string& text) {
     phrases_[language][key] = text;
+    ++revision_;
 }
 
 const std::string& TextCatalog::Get(const std::string& key) const {
-    for (const std::string* lang : {&language_, static_cast<const std::string*>(nullptr)}) {
-        auto it = phrases_.find(lang ? *lang : std::string("en"));
-        if (it == phrases_.end()) continue;
-        auto found = it->second.find(key);
-        if (found != it->second.end()) return found->second;
+    if (auto current = phrases_.find(language_); current != phrases_.end())
+        if (auto found = current->second.find(key); found != current->second.end()) return found->second;
+    if (reported_.emplace(language_, key).second) {
+        if (missing_) missing_(language_, key);
+        else std::fprintf(stderr, "hybridlab: no phrase \"%s\" in language \"%s\"\n", key.c_str(), language_.c_str());
     }
+    if (auto english = phrases_.find("en"); english != phrases_.end())
+        if (auto found = english->second.find(key); found != english->second.end()) return found->second;
     return key;
 }
 
@@ -54,10 +59,26 @@ bool TextCatalog::Has(const std::string& language, const std::string& key) const
 }
 
 bool TextCatalog::SetLanguage(const std::string& language) {
-    if (!phrases_.count(language)) return false;
-    language_ = language;
+    const std::string code = FindLanguage(language);
+    if (code.empty()) return false;
+    language_ = code;
+    ++revision_;
     for (auto& f : listeners_) f();
     return true;
+}
+
+std::string TextCatalog::LanguageName(const std::string& language) const {
+    auto it = phrases_.find(language);
+    if (it == phrases_.end()) return language;
+    auto name = it->second.find("language.name");
+    return name == it->second.end() ? language : name->second;
+}
+
+std::string TextCatalog::FindLanguage(const std::string& codeOrName) const {
+    if (phrases_.count(codeOrName)) return codeOrName;
+    for (const auto& [code, phrases] : phrases_)
+        if (auto name = phrases.find("language.name"); name != phrases.end() && name->second == codeOrName) return code;
+    return {};
 }
 
 std::vector<std::string> TextCatalog::Languages() const {

@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,13 +19,27 @@ public:
     void Add(const std::string& language, const std::string& key, const std::string& text);
 
     // The phrase in the current language; in its absence the English one; else the key itself,
-    // so a missing phrase shows up on screen instead of an empty label.
+    // so a missing phrase shows up on screen instead of an empty label. Each phrase missing from the
+    // current language is reported once to the developer log.
     const std::string& Get(const std::string& key) const;
     bool Has(const std::string& language, const std::string& key) const;
 
     const std::string& Language() const { return language_; }
-    bool SetLanguage(const std::string& language);  // false for a language the game does not ship
+    // Takes a language's code ("tr") or its name as the player reads it (the phrase "language.name",
+    // "Türkçe"). False, and the language stays, for a language the game does not ship.
+    bool SetLanguage(const std::string& language);
     std::vector<std::string> Languages() const;
+    // The name a language calls itself (its "language.name" phrase), else its code.
+    std::string LanguageName(const std::string& language) const;
+    // The language of a code or name, or an empty string.
+    std::string FindLanguage(const std::string& codeOrName) const;
+    // Grows at every language switch and every added phrase: labels that show phrases compare it
+    // with the one they last drew.
+    uint64_t Revision() const { return revision_; }
+    // Where the missing-phrase reports go (standard error by default).
+    void OnMissingPhrase(std::function<void(const std::string& language, const std::string& key)> f) {
+        missing_ = std::move(f);
+    }
     const std::map<std::string, std::string>* PhrasesOf(const std::string& language) const;
     // Called after a language switch, so labels can refresh.
     void OnLanguageChanged(std::function<void()> f) { listeners_.push_back(std::move(f)); }
@@ -32,6 +48,9 @@ private:
     std::map<std::string, std::map<std::string, std::string>> phrases_;
     std::string language_ = "en";
     std::vector<std::function<void()>> listeners_;
+    std::function<void(const std::string&, const std::string&)> missing_;
+    mutable std::set<std::pair<std::string, std::string>> reported_;
+    uint64_t revision_ = 0;
 };
 
 }  // namespace hl

@@ -80,6 +80,11 @@ void ParticleEffect::Describe(Fields& f) {
 }
 
 void AudioSource::Play() {
+    if (loop) {
+        Eng().Audio().SetMusicMuted(mute);
+        Eng().Audio().SetMusic(true);
+        return;
+    }
     if (!mute && !clip.empty()) Eng().Audio().PlayEffect(clip);
 }
 
@@ -87,13 +92,29 @@ void AudioSource::PlayOneShot(std::string effect) {
     if (!mute) Eng().Audio().PlayEffect(effect);
 }
 
+void AudioSource::SetMute(bool muted) {
+    mute = muted;
+    if (loop) Eng().Audio().SetMusicMuted(muted);
+    else Eng().Audio().SetEffectsMuted(muted);
+}
+
+void AudioSource::Awake() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::OnDestroy() {
+    if (loop && Eng().Audio().MusicOn()) Eng().Audio().SetMusic(false);
+}
+
 void AudioSource::Describe(Fields& f) {
     Component::Describe(f);
     f.Field("clip", clip);
     f.Field("mute", mute);
+    f.Field("loop", loop);
     f.Field("playOnAwake", playOnAwake);
     f.Action("Play", &AudioSource::Play);
     f.Action("PlayOneShot", &AudioSource::PlayOneShot);
+    f.Action("SetMute", &AudioSource::SetMute);
 }
 
 float Collider::HitDistance(Vec3 p) const {

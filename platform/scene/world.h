@@ -68,15 +68,21 @@ class ParticleEffect : public Component {
     void Describe(Fields& f) override;
 };
 
-// A sound source: plays a named effect once, or its clip; mute silences it.
+// A sound source: plays a named effect once, or its clip; mute silences it. A looping source is the
+// music: it plays the front end's music while it lives, and its mute mutes the mixer's music; the mute
+// of any other source mutes the mixer's effects (the game has one effects source).
 class AudioSource : public Component {
     HL_COMPONENT(AudioSource)
     std::string clip;
     bool mute = false;
+    bool loop = false;
     bool playOnAwake = false;
     void Play();
     void PlayOneShot(std::string effect);
-    void Awake() override { if (playOnAwake) Play(); }
+    // Mutes or unmutes the source and, at once, what it is playing on the mixer.
+    void SetMute(bool muted);
+    void Awake() override;
+    void OnDestroy() override;
     void Describe(Fields& f) override;
 };
 

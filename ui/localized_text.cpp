@@ -1,0 +1,29 @@
+#include "ui/localized_text.h"
+
+#include "platform/scene/engine.h"
+#include "platform/scene/registry.h"
+
+namespace hl {
+
+HL_REGISTER_COMPONENT(LocalizedText);
+
+void LocalizedText::Update(float) {
+    if (!shown_ || shownRevision_ != Eng().Texts().Revision()) Refresh();
+}
+
+void LocalizedText::Refresh() {
+    Text* text = label ? label.get() : GetComponent<Text>();
+    if (!text || key.empty()) return;
+    text->text = Eng().Texts().Get(key);
+    shownRevision_ = Eng().Texts().Revision();
+    shown_ = true;
+}
+
+void LocalizedText::Describe(Fields& f) {
+    Component::Describe(f);
+    f.Field("key", key);
+    f.Ref("label", label);
+    f.Action("Refresh", &LocalizedText::Refresh);
+}
+
+}  // namespace hl
