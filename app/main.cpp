@@ -1,4 +1,5 @@
-// hybridlab: the desktop game, or with `host` the headless host for tests, bots and tools.
+// hybridlab: the desktop game, with `host` the headless host for tests, bots and tools, with
+// `simulate` the balance simulator.
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -7,6 +8,9 @@
 #include "app/game_version.h"
 #include "app/host/host.h"
 #include "app/host/host_flags.h"
+#include "app/save/save_command.h"
+#include "app/session/session_replay.h"
+#include "app/sim/simulator.h"
 
 namespace {
 
@@ -27,6 +31,7 @@ int RunHost(int argc, char** argv) {
         std::cout << hl::GameName() << " " << hl::GameVersion() << "\n";
         return 0;
     }
+    if (!flags.script.empty() && hl::IsSessionFile(flags.script)) return hl::ReplaySessionFile(flags, std::cout, std::cerr);
     hl::Host host(flags.app);
     host.SetFrameTime(1.0f / flags.fps);
     if (!host.Start(error)) {
@@ -46,5 +51,7 @@ int RunHost(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "host") == 0) return RunHost(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "save") == 0) return hl::RunSaveCommand(argc, argv, 2, std::cin, std::cout, std::cerr);
+    if (argc > 1 && std::strcmp(argv[1], "simulate") == 0) return hl::RunSimulate(argc, argv, 2);
     return hl::RunDesktop(argc, argv, 1);
 }

@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
+#include "platform/store/clock.h"
 #include "platform/store/pref_store.h"
+#include "platform/store/sqlite_backend.h"
+#include "platform/store/store_backups.h"
 
 namespace hl {
 namespace {
@@ -56,33 +61,99 @@ void BM_SetFloatByKey(benchmark::State& state) {
 }
 BENCHMARK(BM_SetFloatByKey);
 
+// A folder of its own for one benchmark, removed at the end.
+struct BenchFolder {
+    std::filesystem::path dir;
+    BenchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "hl_store_bench_XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) dir = pattern;
+    }
+    ~BenchFolder() {
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+};
+
+constexpr int kStoreKeys = 2000;  // a well-advanced laboratory, with room to spare
+
+// A save of N changed keys out of a store of 2000: the flush at a pause (500) and a typical
+// frame's worth (10).
 void BM_SaveChangedKeysToSqlite(benchmark::State& state) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "hl_store_bench_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        state.SkipWithError("no temporary folder");
-        return;
+    BenchFolder folder;
+    if (folder.dir.empty()) return state.SkipWithError("no temporary folder");
+    SqliteBackendOptions options;
+    options.backups = false;
+    PrefStore store(std::make_shared<SqliteBackend>(StorePathIn(folder.dir), options));
+    std::vector<PrefStore::Key> keys;
+    for (int i = 0; i < kStoreKeys; ++i) {
+        keys.push_back(store.Resolve("CatContainerPart" + std::to_string(i)));
+        store.SetInt(keys.back(), 0);
     }
-    std::filesystem::path dir = pattern;
-    {
-        PrefStore store(std::make_shared<SqliteBackend>(StorePathIn(dir)));
-        std::vector<PrefStore::Key> keys;
-        for (int i = 0; i < state.range(0); ++i) {
-            keys.push_back(store.Resolve("CatContainerPart" + std::to_string(i)));
-        }
-        int round = 0;
-        for (auto _ : state) {
-            state.PauseTiming();
-            ++round;
-            for (PrefStore::Key key : keys) store.SetInt(key, round);
-            state.ResumeTiming();
-            if (!store.Save()) state.SkipWithError("save failed");
-        }
-        state.SetItemsProcessed(state.iterations() * state.range(0));
+    if (!store.Save()) return state.SkipWithError("save failed");
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        for (int i = 0; i < state.range(0); ++i) store.SetInt(keys[size_t(i)], round);
+        state.ResumeTiming();
+        if (!store.Save()) state.SkipWithError("save failed");
     }
-    std::filesystem::remove_all(dir);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_SaveChangedKeysToSqlite)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveChangedKeysToSqlite)->Arg(500)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The same rows written by SQLite alone (WAL, full sync, one prepared statement, one
+// transaction): the floor the store's save is measured against.
+void BM_PlainSqliteCommitOfRows(benchmark::State& state) {
+    BenchFolder folder;
+    if (folder.dir.empty()) return state.SkipWithError("no temporary folder");
+    sqlite3* db = nullptr;
+    sqlite3_open((folder.dir / "plain.sqlite").c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                     "CREATE TABLE t (key TEXT PRIMARY KEY, type INTEGER, value) WITHOUT ROWID;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO t VALUES (?1, 0, ?2)", -1, &insert, nullptr);
+    std::vector<std::string> keys;
+    for (int i = 0; i < kStoreKeys; ++i) keys.push_back("CatContainerPart" + std::to_string(i));
+    auto write = [&](size_t count, int value) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (size_t i = 0; i < count; ++i) {
+            sqlite3_bind_text(insert, 1, keys[i].data(), int(keys[i].size()), SQLITE_STATIC);
+            sqlite3_bind_int(insert, 2, value);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    };
+    write(keys.size(), 0);
+    int round = 0;
+    for (auto _ : state) write(size_t(state.range(0)), ++round);
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_PlainSqliteCommitOfRows)->Arg(500)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The backup made at a start, of a store of 2000 keys.
+void BM_BackupOfTheStore(benchmark::State& state) {
+    BenchFolder folder;
+    if (folder.dir.empty()) return state.SkipWithError("no temporary folder");
+    const std::filesystem::path path = StorePathIn(folder.dir);
+    {
+        PrefStore store(std::make_shared<SqliteBackend>(path));
+        for (int i = 0; i < kStoreKeys; ++i) store.SetInt("CatContainerPart" + std::to_string(i), i);
+        if (!store.Save()) return state.SkipWithError("save failed");
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    int64_t ticks = *ParseIso8601Utc("2026-12-24T00:00:00Z");
+    for (auto _ : state) {
+        ticks += kTicksPerSecond;
+        std::string error;
+        if (!MakeBackup(db, BackupFolderOf(path), ticks, error)) state.SkipWithError(error.c_str());
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_BackupOfTheStore)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hl

@@ -1,5 +1,8 @@
 #include "core/diamond.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <string>
 
 #include "platform/scene/engine.h"
@@ -21,11 +24,15 @@ void Diamond::Update(float) {
 }
 
 // 32-bit arithmetic that wraps around instead of overflowing, as the balance always has.
-static int32_t Wrapped(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
+// A balance that would overflow stops at the ends of the 32-bit range.
+static int32_t Saturated(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
 
-void Diamond::AddDiamond(int32_t d) { numberOfDiamond = Wrapped(int64_t{numberOfDiamond} + d); }
+void Diamond::AddDiamond(int32_t d) { numberOfDiamond = Saturated(int64_t{numberOfDiamond} + d); }
 
-void Diamond::SubstractionDiamond(int32_t d) { numberOfDiamond = Wrapped(int64_t{numberOfDiamond} - d); }
+void Diamond::SubstractionDiamond(int32_t d) { numberOfDiamond = Saturated(int64_t{numberOfDiamond} - d); }
 
 void Diamond::Describe(Fields& f) {
     Component::Describe(f);

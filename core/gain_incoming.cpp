@@ -12,6 +12,7 @@
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
 #include "platform/store/date_stamp.h"
+#include "platform/store/store_backend.h"
 
 namespace hl {
 
@@ -94,7 +95,11 @@ void GainIncoming::OnApplicationPause(bool) {
 TimedRoutine GainIncoming::GetOfflineGain() {
     PrefStore& store = Eng().Store();
     if (store.GetFloat("Gains", 0.0f) == 0) co_return;
-    const int32_t elapsed = ElapsedSeconds(store.GetString("LastTime", kNoStamp), StampClock::Local, Eng().GetClock());
+    const std::string lastTime = store.GetString("LastTime", kNoStamp);
+    // A stamp the game cannot have written is no time away, never the years since 0001.
+    const bool readable = IsReadableStamp(lastTime);
+    if (!readable) StoreDevLog("\"LastTime\" is not a date stamp; no time away is counted");
+    const int32_t elapsed = readable ? ElapsedSeconds(lastTime, StampClock::Local, Eng().GetClock()) : 0;
     co_await Wait(1.0f);
     const float rate = store.GetFloat("Gains", 0.0f) * gainPercent / 100.0f;
     if (maxOfflineTimeText) maxOfflineTimeText->text = TimeOfDayText(offlineTime);

@@ -1,6 +1,7 @@
 #include "core/game_manager.h"
 
 #include <array>
+#include <limits>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -61,8 +62,10 @@ const std::array<Band, 9> kBands = {{
 }  // namespace
 
 std::string ShortenedText(double numb) {
+    // A balance is always finite; anything else shows as the nearest amount a balance can be.
+    if (std::isnan(numb)) numb = 0;
+    if (std::isinf(numb)) numb = std::copysign(double(std::numeric_limits<float>::max()), numb);
     if (numb < 1000) return FixedTwo(numb);
-    // Infinity and not-a-number fall through every band to the last one.
     size_t band = kBands.size() - 1;
     for (size_t i = 0; i + 1 < kBands.size(); ++i) {
         if (numb >= kBands[i].from && numb < kBands[i + 1].from) {

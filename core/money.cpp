@@ -1,5 +1,8 @@
 #include "core/money.h"
 
+#include <cmath>
+#include <limits>
+
 #include "core/game_manager.h"
 #include "core/gain_incoming.h"
 #include "platform/scene/engine.h"
@@ -27,6 +30,7 @@ GainIncoming* Money::Income() {
 }
 
 void Money::Update(float) {
+    KeepFinite();
     if (moneyText) moneyText->text = ShortenedText(money);
     if (gainPerSecondText) {
         const GainIncoming* income = Income();
@@ -39,9 +43,22 @@ void Money::Update(float) {
     if (incomeMultText) incomeMultText->text = FixedTwo(store.GetFloat(multiplierKey_, 1.0f)) + "x";
 }
 
-void Money::AddRevenueCostToMoney(float m) { money += m; }
+void Money::AddRevenueCostToMoney(float m) {
+    money += m;
+    KeepFinite();
+}
 
-void Money::SubstractionMoney(float m) { money -= m; }
+void Money::SubstractionMoney(float m) {
+    money -= m;
+    KeepFinite();
+}
+
+void Money::KeepFinite() {
+    // A balance that would overflow stops at the largest float; one that is no number at all
+    // goes back to the last balance saved, which is always finite.
+    if (std::isinf(money)) money = std::copysign(std::numeric_limits<float>::max(), money);
+    else if (std::isnan(money)) money = moneyKey_ ? Eng().Store().GetFloat(moneyKey_, 30.0f) : 30.0f;
+}
 
 void Money::Describe(Fields& f) {
     Component::Describe(f);

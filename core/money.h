@@ -30,6 +30,7 @@ class Money : public SceneSingleton<Money, SecondInstance::DestroysItsObject> {
 
 private:
     GainIncoming* Income();
+    void KeepFinite();
 
     Ref<GainIncoming> income_;
     PrefStore::Key moneyKey_, multiplierKey_;

@@ -4,16 +4,21 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  libsqlite3-dev nlohmann-json3-dev
+  libsqlite3-dev nlohmann-json3-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   fonts-dejavu-core fonts-noto-color-emoji
   xvfb xauth xdotool
   ffmpeg
+  python3-matplotlib
   emscripten nodejs chromium
 )
 # npm comes with some builds of node; Debian's own node needs its package.
 command -v npm >/dev/null 2>&1 || packages+=(npm)
+# `setup.sh fuzz`: also clang and its libFuzzer, for scripts/fuzz.sh.
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

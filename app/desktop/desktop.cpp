@@ -27,6 +27,7 @@
 #include "app/desktop/text_cache.h"
 #include "app/game_version.h"
 #include "app/host/host.h"
+#include "app/session/session_recorder.h"
 #include "platform/scene/content.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/input.h"
@@ -34,6 +35,7 @@
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/ui.h"
 #include "showcase/showcase_length.h"
+#include "platform/store/sqlite_backend.h"
 
 namespace hl {
 
@@ -146,6 +148,7 @@ private:
     std::unique_ptr<SceneDrawer> drawer_;
     std::unique_ptr<SoundPlayer> sound_;
     std::unique_ptr<Host> host_;
+    std::unique_ptr<SessionRecorder> recorder_;  // with --record-session
     ViewMapping view_;
     bool running_ = true;
     bool mouseHeld_ = false;
@@ -264,9 +267,23 @@ bool Desktop::StartGame(std::string& error) {
         options.manualClock = true;
         options.recordAnalytics = true;
     }
+    if (!flags_.recordSession.empty()) {
+        // A recorded session plays on a device clock of its own, which follows the system's and is
+        // written down with every move, and starts from the saved game as it is on disk now.
+        recorder_ = std::make_unique<SessionRecorder>();
+        if (!recorder_->Open(flags_.recordSession, error)) return false;
+        options.manualClock = true;
+        options.clockUtcTicks = SystemUtcTicks();
+        options.tzMinutes = SystemTzMinutes();
+        const auto dataDir = options.dataDir.empty() ? DefaultDataDir(options.appName) : options.dataDir;
+        std::map<std::string, PrefValue> saved;
+        if (std::filesystem::exists(StorePathIn(dataDir))) saved = SqliteBackend(StorePathIn(dataDir)).LoadAll();
+        recorder_->Begin(saved, *options.clockUtcTicks, *options.tzMinutes, options.seed);
+    }
     options.beforeFirstScene = [this](Engine& engine) { Attach(engine); };
     host_ = std::make_unique<Host>(options);
     if (!host_->Start(error)) return false;
+    if (recorder_) recorder_->Attach(*host_);
     Mark("game");
     return true;
 }
@@ -317,7 +334,11 @@ int Desktop::Run() {
     const int code = !flags_.record.empty() ? RunRecording() : flags_.script.empty() ? RunRealTime() : RunScript();
     // Leaving is the app going to the background for good: the game saves what it holds.
     EnsureConnected();
-    if (!Eng().Paused()) Eng().SetPaused(true);
+    if (!Eng().Paused()) {
+        if (recorder_) recorder_->SetPaused(true, SystemUtcTicks());
+        else Eng().SetPaused(true);
+    }
+    if (recorder_) recorder_->Finish();
     if (SDL_getenv("HYBRIDLAB_STATS")) {
         const double seconds = SecondsSince(started_);
         const std::string first =
@@ -353,8 +374,10 @@ int Desktop::RunRealTime() {
             next = SteadyClock::now();
             continue;
         }
-        const float dt = fixedStep ? static_cast<float>(kFramePeriod) : measured;
+        float dt = fixedStep ? static_cast<float>(kFramePeriod) : measured;
+        if (recorder_) dt = recorder_->BeforeFrame(dt, SystemUtcTicks());
         host_->App().Frame(dt);
+        if (recorder_) recorder_->AfterFrame();
         AfterFrame(dt);
         ++frames_;
         if (const std::string& failed = Eng().Loader().LastError(); !failed.empty()) {
@@ -669,7 +692,8 @@ void Desktop::Pointer(Input::Phase phase, int windowX, int windowY) {
             }
     }
     if (phase == Input::Phase::Up) mouseHeld_ = false;
-    Eng().GetInput().Queue(phase, p);
+    if (recorder_) recorder_->Pointer(phase, p);
+    else Eng().GetInput().Queue(phase, p);
 }
 
 // Drop-down lists open, choose and close on a press; the press goes no further.
@@ -693,7 +717,8 @@ bool Desktop::PressOnDropdown(Vec2 p) {
 
 void Desktop::SetPaused(bool paused) {
     if (!host_ || Eng().Paused() == paused) return;
-    Eng().SetPaused(paused);
+    if (recorder_) recorder_->SetPaused(paused, SystemUtcTicks());
+    else Eng().SetPaused(paused);
     FollowPause();
 }
 

@@ -78,6 +78,11 @@ const DesktopFlag kFlags[] = {
          f.script = v;
          return true;
      }},
+    {"--record-session", "FILE", "write the session as a host script that `hybridlab host --script FILE` replays",
+     [](const std::string& v, DesktopFlags& f, std::string&) {
+         f.recordSession = v;
+         return true;
+     }},
 };
 
 }  // namespace
@@ -102,6 +107,10 @@ bool ParseDesktopFlags(int argc, char** argv, int firstArg, DesktopFlags& flags,
     }
     if (!flags.script.empty() && !flags.screenshot.empty())
         return Refuse(error, "--script and --screenshot do not go together: a script takes its own screenshots");
+    if (!flags.recordSession.empty() && (!flags.script.empty() || !flags.screenshot.empty()))
+        return Refuse(error, "--record-session records a player's own session: not with --script or --screenshot");
+    if (!flags.recordSession.empty() && !flags.scene.empty())
+        return Refuse(error, "--record-session records a player's own session: not with --scene");
     if (!flags.record.empty() && flags.scene.empty())
         return Refuse(error, "--record needs --scene NAME: it records a showcase scene");
     if (!flags.scene.empty() && (!flags.script.empty() || !flags.screenshot.empty()))

@@ -14,6 +14,7 @@ struct DesktopFlags {
     AppOptions app;
     std::string script;
     std::string screenshot;
+    std::string recordSession;  // the session written as a host script
     std::string scene;   // --scene NAME: a showcase scene played by itself, on a store of its own
     std::string record;  // --record DIR: the showcase recorded to DIR as numbered PNGs (and a video)
     std::optional<int64_t> frames;

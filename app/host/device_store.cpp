@@ -6,8 +6,10 @@ namespace hl {
 
 std::filesystem::path DeviceDataDir(const std::string& appName) { return DefaultDataDir(appName); }
 
-std::shared_ptr<StoreBackend> OpenDeviceStore(const std::filesystem::path& dataDir) {
-    return std::make_shared<SqliteBackend>(StorePathIn(dataDir));
+std::shared_ptr<StoreBackend> OpenDeviceStore(const std::filesystem::path& dataDir, std::shared_ptr<Clock> clock) {
+    SqliteBackendOptions so;
+    so.utcNow = [clock = std::move(clock)] { return clock->UtcNowTicks(); };  // backups named in game time
+    return std::make_shared<SqliteBackend>(StorePathIn(dataDir), std::move(so));
 }
 
 }  // namespace hl

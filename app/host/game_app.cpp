@@ -21,8 +21,6 @@ std::unique_ptr<GameApp> GameApp::Create(const AppOptions& options, std::string&
     app->options_ = options;
     app->dataDir_ = options.dataDir.empty() ? DeviceDataDir(options.appName) : options.dataDir;
     app->contentDir_ = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
-    if (options.memoryStore) app->backend_ = std::make_shared<MemoryBackend>();
-    else app->backend_ = OpenDeviceStore(app->dataDir_);
     if (options.manualClock) {
         const int64_t now = options.clockUtcTicks ? *options.clockUtcTicks : SystemClock().UtcNowTicks();
         app->manual_ = std::make_shared<ManualClock>(now, options.tzMinutes.value_or(0));
@@ -30,13 +28,24 @@ std::unique_ptr<GameApp> GameApp::Create(const AppOptions& options, std::string&
     } else {
         app->clock_ = std::make_shared<SystemClock>();
     }
+    app->OpenStore();
     app->gameThread_ = std::make_shared<GameThreadQueue>();
     if (!app->Start(error)) return nullptr;
     return app;
 }
 
+void GameApp::OpenStore() {
+    if (options_.memoryStore) {
+        backend_ = std::make_shared<MemoryBackend>();
+        return;
+    }
+    backend_ = OpenDeviceStore(dataDir_, clock_);
+}
+
 GameApp::~GameApp() {
     engine_.reset();  // components end before the services they use
+    // Changes a failed save kept in memory get one more chance on the way out.
+    if (store_ && store_->SaveFailed()) store_->Save();
 }
 
 bool GameApp::Start(std::string& error) {
@@ -79,7 +88,7 @@ bool GameApp::Relaunch(std::string& error) {
     engine_->Kill();
     engine_.reset();
     store_.reset();
-    if (!options_.memoryStore) backend_ = OpenDeviceStore(dataDir_);
+    if (!options_.memoryStore) OpenStore();
     return Start(error);
 }
 

@@ -31,6 +31,6 @@ public:
 
 std::filesystem::path DeviceDataDir(const std::string&) { return "/data"; }
 
-std::shared_ptr<StoreBackend> OpenDeviceStore(const std::filesystem::path&) { return std::make_shared<IndexedDbBackend>(); }
+std::shared_ptr<StoreBackend> OpenDeviceStore(const std::filesystem::path&, std::shared_ptr<Clock>) { return std::make_shared<IndexedDbBackend>(); }
 
 }  // namespace hl

@@ -3,6 +3,9 @@
 
 #include <memory>
 #include <string>
+#include <array>
+#include <cstdint>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -85,12 +88,37 @@ private:
 };
 
 namespace detail {
+// The component as a T, or null. A failed cast walks the class's bases comparing type names, and
+// game code asks for its hooks on every tap: whether a class is a T is remembered, in a small open
+// table keyed by the class's type information.
+template <class T>
+T* CastTo(Component& c) {
+    struct Known {
+        const std::type_info* type = nullptr;
+        bool isT = false;
+    };
+    constexpr size_t kSlots = 512;
+    thread_local std::array<Known, kSlots> known{};
+    const std::type_info* type = &typeid(c);
+    size_t slot = (reinterpret_cast<uintptr_t>(type) >> 4) & (kSlots - 1);
+    for (size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) & (kSlots - 1)) {
+        Known& k = known[slot];
+        if (k.type == type) return k.isT ? dynamic_cast<T*>(&c) : nullptr;
+        if (!k.type) {
+            T* t = dynamic_cast<T*>(&c);
+            k = {type, t != nullptr};
+            return t;
+        }
+    }
+    return dynamic_cast<T*>(&c);  // more classes than slots: ask every time
+}
+
 template <class T>
 void CollectOfType(const SceneObject& o, std::vector<T*>& out, bool includeHidden) {
     if (o.DestroyPending()) return;
     if (!includeHidden && !o.ActiveInHierarchy()) return;
     for (const auto& c : o.Components())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = CastTo<T>(*c)) out.push_back(t);
     for (const auto& child : o.Children()) CollectOfType(*child, out, includeHidden);
 }
 }  // namespace detail

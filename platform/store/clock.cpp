@@ -1,5 +1,6 @@
 #include "platform/store/clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -77,6 +78,10 @@ std::optional<int64_t> ParseTimeOfDay(std::string_view text, size_t& pos) {
 }  // namespace
 
 int64_t TicksFromUnixSeconds(double unixSeconds) {
+    if (std::isnan(unixSeconds)) return kUnixEpochTicks;
+    const double ticks = double(kUnixEpochTicks) + unixSeconds * double(kTicksPerSecond);
+    if (ticks <= 0) return 0;
+    if (ticks >= double(kMaxTicks)) return kMaxTicks;
     return kUnixEpochTicks + std::llround(unixSeconds * double(kTicksPerSecond));
 }
 
@@ -138,7 +143,12 @@ int64_t SystemClock::LocalOffsetTicksAt(int64_t utcTicks) const {
 }
 
 void ManualClock::Advance(double seconds) {
-    utcTicks_ += std::llround(seconds * double(kTicksPerSecond));
+    // Worked in doubles and kept within the calendar, so no amount overflows the tick count.
+    if (std::isnan(seconds)) return;
+    const double target = double(utcTicks_) + seconds * double(kTicksPerSecond);
+    if (target <= 0) utcTicks_ = 0;
+    else if (target >= double(kMaxTicks)) utcTicks_ = kMaxTicks;
+    else utcTicks_ = std::clamp<int64_t>(utcTicks_ + std::llround(seconds * double(kTicksPerSecond)), 0, kMaxTicks);
 }
 
 }  // namespace hl

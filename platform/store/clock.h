@@ -16,7 +16,7 @@ constexpr int64_t kUnixEpochTicks = 719'162 * kTicksPerDay;
 // 9999-12-31 23:59:59.9999999, the last representable moment.
 constexpr int64_t kMaxTicks = 3'155'378'975'999'999'999;
 
-// Seconds since 1970-01-01 UTC, rounded to the nearest tick.
+// Seconds since 1970-01-01 UTC, rounded to the nearest tick, kept within the calendar.
 int64_t TicksFromUnixSeconds(double unixSeconds);
 
 // "2026-12-23T12:00:00Z", "2026-12-23T12:00:00", either with fractional seconds
@@ -59,7 +59,8 @@ public:
     }
 
     void Set(int64_t utcTicks) { utcTicks_ = utcTicks; }
-    // Negative seconds move the clock back, as a player changing the device time would.
+    // Negative seconds move the clock back, as a player changing the device time would. The
+    // clock stops at the calendar's ends (0001-01-01, 9999-12-31); NaN leaves it where it is.
     void Advance(double seconds);
     // The device's zone from now on; it applies to every instant, past ones included.
     void SetOffsetMinutes(int32_t offsetMinutes) { offsetMinutes_ = offsetMinutes; }

@@ -83,6 +83,18 @@ Stamp ParseStamp(std::string_view text, const Clock& clock) {
     return DecodeStamp(value, clock);
 }
 
+bool IsReadableStamp(std::string_view text) {
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || ptr != end) return false;
+    const uint64_t bits = BitCast<uint64_t>(value);
+    if ((bits & kUtcBit) && (bits & kLocalBit)) return false;
+    const int64_t ticks = int64_t(bits & kTicksMask);
+    // Local stamps just under 2^62 are instants early on 0001-01-01.
+    return ticks <= kMaxTicks || ((bits & kLocalBit) && ticks > kTicksCeiling - kTicksPerDay);
+}
+
 std::string UtcStampNow(const Clock& clock) {
     return StampText({clock.UtcNowTicks(), StampKind::Utc}, clock);
 }

@@ -44,6 +44,9 @@ Stamp DecodeStamp(int64_t value, const Clock& clock);
 // Text that is not an optional '-' followed by digits, within the signed 64-bit range, reads as
 // the "never" stamp "0".
 Stamp ParseStamp(std::string_view text, const Clock& clock);
+// True for the text of a stamp the game could have written: a signed 64-bit decimal whose kind
+// bits are not both set and whose ticks lie within the calendar ("0" included).
+bool IsReadableStamp(std::string_view text);
 
 std::string UtcStampNow(const Clock& clock);
 std::string LocalStampNow(const Clock& clock);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <type_traits>
 
 namespace hl {
 namespace {
@@ -17,6 +19,10 @@ bool SameValue(float a, float b) {
 bool SameValue(const std::string& a, std::string_view b) {
     return a == b;
 }
+bool SameStored(const PrefValue& a, const PrefValue& b) {
+    return a.index() == b.index() &&
+           std::visit([&](const auto& x) { return SameValue(x, std::get<std::decay_t<decltype(x)>>(b)); }, a);
+}
 
 }  // namespace
 
@@ -28,7 +34,7 @@ const std::string& PrefStore::Key::Name() const {
 PrefStore::PrefStore(std::shared_ptr<StoreBackend> backend) : backend_(std::move(backend)) {
     assert(backend_ != nullptr);
     for (auto& [key, value] : backend_->LoadAll()) {
-        slots_.emplace(key, Slot{std::move(value), false});
+        slots_.emplace(key, Slot{std::move(value), std::nullopt, false});
     }
 }
 
@@ -51,21 +57,31 @@ const T* PrefStore::ValueAs(const Slot* slot) {
 void PrefStore::MarkDirty(Slots::value_type& node) {
     if (node.second.dirty) return;
     node.second.dirty = true;
+    node.second.saved = node.second.value;
     dirty_.push_back(&node);
 }
 
 template <class T, class V>
 void PrefStore::Assign(Slots::value_type& node, V&& value) {
+    if constexpr (std::is_same_v<T, float>) {
+        if (!std::isfinite(value)) {
+            if (!node.second.nonFiniteLogged)
+                StoreDevLog("a value that is not finite was not stored under " + node.first);
+            node.second.nonFiniteLogged = true;
+            return;
+        }
+    }
     std::optional<PrefValue>& slotValue = node.second.value;
     T* current = slotValue ? std::get_if<T>(&*slotValue) : nullptr;
     if (current != nullptr) {
         // "Money" is written every frame; an unchanged value must not cost a save.
         if (SameValue(*current, value)) return;
+        MarkDirty(node);
         *current = std::forward<V>(value);
     } else {
+        MarkDirty(node);
         slotValue.emplace(std::in_place_type<T>, std::forward<V>(value));
     }
-    MarkDirty(node);
 }
 
 PrefStore::Key PrefStore::Resolve(std::string_view key) {
@@ -146,16 +162,32 @@ std::vector<std::string> PrefStore::Keys() const {
 }
 
 bool PrefStore::Save() {
-    if (dirty_.empty()) return true;
-    std::vector<PrefChange> changes;
-    changes.reserve(dirty_.size());
+    changes_.clear();
     for (const Slots::value_type* node : dirty_) {
-        changes.push_back({node->first, &*node->second.value});
+        const Slot& slot = node->second;
+        // Set and set back between two saves: the backend already holds it.
+        if (slot.saved && SameStored(*slot.saved, *slot.value)) continue;
+        changes_.push_back({node->first, &*slot.value});
     }
-    if (!backend_->WriteAll(changes)) return false;
-    for (Slots::value_type* node : dirty_) node->second.dirty = false;
+    if (!changes_.empty() && !backend_->WriteAll(changes_)) {
+        saveFailed_ = true;
+        return false;
+    }
+    saveFailed_ = false;
+    for (Slots::value_type* node : dirty_) {
+        node->second.dirty = false;
+        node->second.saved.reset();
+    }
     dirty_.clear();
     return true;
+}
+
+std::optional<StoreNotice> PrefStore::TakeNotice() {
+    for (StoreNotice& notice : backend_->TakeNotices()) notices_.push_back(notice);
+    if (notices_.empty()) return std::nullopt;
+    StoreNotice first = notices_.front();
+    notices_.erase(notices_.begin());
+    return first;
 }
 
 }  // namespace hl

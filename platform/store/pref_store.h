@@ -9,7 +9,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/store/sqlite_backend.h"
 #include "platform/store/store_backend.h"
 
 namespace hl {
@@ -20,7 +19,9 @@ namespace hl {
 class PrefStore {
     struct Slot {
         std::optional<PrefValue> value;  // empty: resolved but never written
+        std::optional<PrefValue> saved;  // while dirty: the value the backend holds
         bool dirty = false;
+        bool nonFiniteLogged = false;
     };
     struct StringHash {
         using is_transparent = void;
@@ -65,7 +66,8 @@ public:
     float GetFloat(Key key, float def) const;
     std::string GetString(Key key, std::string_view def) const;
 
-    // Writes take effect at once in memory; writing another type replaces the old value.
+    // Writes take effect at once in memory; writing another type replaces the old value. A float
+    // that is not finite is refused (logged once per key): the last finite value stays.
     void SetInt(std::string_view key, int32_t value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
@@ -79,10 +81,16 @@ public:
     // Every key holding a value, sorted.
     std::vector<std::string> Keys() const;
 
-    // Flushes the keys changed since the last successful save. On failure they stay changed,
-    // so the next save tries them again.
+    // Flushes the keys changed since the last successful save, leaving out those set back to
+    // the value already saved. On failure they stay changed, so the next save tries them again.
     bool Save();
     size_t UnsavedCount() const { return dirty_.size(); }
+    // The last save failed: its changes wait in memory.
+    bool SaveFailed() const { return saveFailed_; }
+
+    // The next thing the player must be told about their save (restored, not being kept...),
+    // oldest first; each is given out once.
+    std::optional<StoreNotice> TakeNotice();
 
 private:
     const Slot* Lookup(std::string_view key) const;
@@ -96,6 +104,9 @@ private:
     std::shared_ptr<StoreBackend> backend_;
     Slots slots_;
     std::vector<Slots::value_type*> dirty_;
+    std::vector<PrefChange> changes_;  // reused by every save
+    std::vector<StoreNotice> notices_;
+    bool saveFailed_ = false;
 };
 
 }  // namespace hl

@@ -7,129 +7,25 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <limits>
-#include <optional>
 #include <system_error>
+#include <utility>
+
+#include "platform/store/clock.h"
+#include "platform/store/store_backups.h"
 
 namespace hl {
 namespace {
 
-// "HLab": marks the file as this game's store.
-constexpr int64_t kApplicationId = 0x484C6162;
-constexpr int64_t kSchemaVersion = 1;
-
-// Stored type tags of the "type" column.
-enum ValueType : int { kIntType = 0, kFloatType = 1, kStringType = 2 };
-
 constexpr const char* kCreateSchema =
-    "BEGIN;"
-    "CREATE TABLE prefs ("
-    "  key TEXT PRIMARY KEY NOT NULL,"
-    "  type INTEGER NOT NULL CHECK (type IN (0, 1, 2)),"
-    "  value NOT NULL"  // no declared type: values keep the storage class they were bound with
-    ") WITHOUT ROWID;"
-    "PRAGMA application_id = 1212965218;"  // kApplicationId
-    "PRAGMA user_version = 1;"             // kSchemaVersion
-    "COMMIT;";
+    "PRAGMA application_id = 1212965218;"  // kStoreApplicationId
+    "PRAGMA user_version = 1;";            // kStoreSchemaVersion
+static_assert(kStoreApplicationId == 1212965218 && kStoreSchemaVersion == 1,
+              "keep kCreateSchema in step");
 
-constexpr const char* kUpsert =
-    "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
-    "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
-
-constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
-
-static_assert(kApplicationId == 1212965218 && kSchemaVersion == 1, "keep kCreateSchema in step");
-
-// Errors that mean the file's content cannot be read as a database.
-bool IsDamage(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
-}
-
-struct StatementCloser {
-    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
-
-int Prepare(sqlite3* db, const char* sql, Statement& out) {
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    out.reset(stmt);
-    return rc;
-}
-
-// Runs a query whose first row's first column is an integer.
-int QueryInt(sqlite3* db, const char* sql, int64_t& out) {
-    Statement stmt;
-    int rc = Prepare(db, sql, stmt);
-    if (rc != SQLITE_OK) return rc;
-    rc = sqlite3_step(stmt.get());
-    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
-    out = sqlite3_column_int64(stmt.get(), 0);
-    return SQLITE_OK;
-}
-
-int QueryText(sqlite3* db, const char* sql, std::string& out) {
-    Statement stmt;
-    int rc = Prepare(db, sql, stmt);
-    if (rc != SQLITE_OK) return rc;
-    rc = sqlite3_step(stmt.get());
-    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
-    out = text ? text : "";
-    return SQLITE_OK;
-}
-
-std::string ColumnString(sqlite3_stmt* stmt, int column) {
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return bytes ? std::string(bytes, size_t(sqlite3_column_bytes(stmt, column))) : std::string();
-}
-
-int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
-    // A null pointer would bind SQL NULL; an empty text must stay a text.
-    return sqlite3_bind_text(stmt, index, text.data() ? text.data() : "", int(text.size()),
-                             SQLITE_STATIC);
-}
-
-int BindValue(sqlite3_stmt* stmt, const PrefValue& value) {
-    if (const auto* i = std::get_if<int32_t>(&value)) {
-        sqlite3_bind_int(stmt, 2, kIntType);
-        return sqlite3_bind_int(stmt, 3, *i);
-    }
-    if (const auto* f = std::get_if<float>(&value)) {
-        sqlite3_bind_int(stmt, 2, kFloatType);
-        return sqlite3_bind_double(stmt, 3, double(*f));
-    }
-    sqlite3_bind_int(stmt, 2, kStringType);
-    return BindText(stmt, 3, std::get<std::string>(value));
-}
-
-std::optional<PrefValue> ColumnValue(sqlite3_stmt* stmt) {
-    switch (sqlite3_column_int(stmt, 1)) {
-    case kIntType: {
-        int64_t v = sqlite3_column_int64(stmt, 2);
-        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-            break;
-        return PrefValue(int32_t(v));
-    }
-    case kFloatType:
-        return PrefValue(float(sqlite3_column_double(stmt, 2)));
-    case kStringType:
-        return PrefValue(ColumnString(stmt, 2));
-    }
-    return std::nullopt;
-}
-
-// UTC, "20261223T120000", for the name of a file moved aside.
-std::string FileTimestamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%S", &utc);
-    return buf;
-}
+// REPLACE rather than an upsert: a row is always written whole, and the upsert's conflict path
+// costs about ten times the CPU per row.
+constexpr const char* kWriteRow =
+    "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)";
 
 std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix) {
     std::filesystem::path out = path;
@@ -137,35 +33,47 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::s
     return out;
 }
 
-// "<name>.broken-<timestamp>", with a counter when that name is taken.
-std::filesystem::path FreeBrokenName(const std::filesystem::path& path) {
-    std::filesystem::path base = WithSuffix(path, ".broken-" + FileTimestamp());
+// "<name>.<tag>-<timestamp>", with a counter when that name is taken.
+std::filesystem::path FreeAsideName(const std::filesystem::path& path, const std::string& tag,
+                                    int64_t utcTicks) {
+    std::filesystem::path base = WithSuffix(path, "." + tag + "-" + FileStampOf(utcTicks));
     std::filesystem::path candidate = base;
-    for (int n = 2; std::filesystem::exists(candidate); ++n) {
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(candidate, ec); ++n) {
         candidate = WithSuffix(base, "-" + std::to_string(n));
     }
     return candidate;
 }
 
+// "file:" URI of a file that nothing changes while it is read, so no lock or journal index is
+// needed; the characters a URI gives a meaning to are escaped.
+std::string ImmutableUri(const std::filesystem::path& path) {
+    std::string uri = "file:";
+    for (char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+            uri += buf;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 }  // namespace
 
-SqliteBackend::SqliteBackend(std::filesystem::path path) : path_(std::move(path)) {
-    OpenResult result = Open();
-    if (result == OpenResult::Broken) {
-        Close();
-        MoveAside(problem_);
-        result = movedAside_.empty() ? OpenResult::Unusable : Open();
-    }
-    if (result != OpenResult::Ready) {
-        Close();
-        StoreDevLog("cannot use " + path_.string() +
-                    (problem_.empty() ? "" : " (" + problem_ + ")") +
-                    "; the game runs from defaults and nothing will be saved");
-    }
+SqliteBackend::SqliteBackend(std::filesystem::path path, SqliteBackendOptions options)
+    : path_(std::move(path)), options_(std::move(options)) {
+    Start();
 }
 
 SqliteBackend::~SqliteBackend() {
     Close();
+}
+
+int64_t SqliteBackend::UtcNow() const {
+    return options_.utcNow ? options_.utcNow() : SystemClock().UtcNowTicks();
 }
 
 void SqliteBackend::Close() {
@@ -175,85 +83,241 @@ void SqliteBackend::Close() {
     db_ = nullptr;
 }
 
-SqliteBackend::OpenResult SqliteBackend::Classify(int rc, const std::string& what) {
-    problem_ = what + ": " + sqlite3_errstr(rc);
-    return IsDamage(rc) ? OpenResult::Broken : OpenResult::Unusable;
+void SqliteBackend::Notice(StoreNoticeKind kind, int64_t utcTicks) {
+    notices_.push_back({kind, utcTicks});
 }
 
-SqliteBackend::OpenResult SqliteBackend::Open() {
-    problem_.clear();
+std::vector<StoreNotice> SqliteBackend::TakeNotices() {
+    return std::exchange(notices_, {});
+}
+
+StoreCheck SqliteBackend::OpenWritable(bool create) {
+    Close();
+    // The game thread alone uses the store: no locking inside SQLite.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, Vfs());
+    if (rc != SQLITE_OK) {
+        StoreCheck check;
+        check.health = IsDamageCode(rc) ? StoreHealth::Damaged : StoreHealth::Unreadable;
+        check.sqliteCode = rc;
+        check.problem = std::string("opening it: ") + sqlite3_errstr(rc);
+        Close();
+        return check;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    // Until the file is known to be sound, nothing may fold its journal into it.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    StoreCheck check = CheckStore(db_);
+    std::error_code ec;
+    // A zero-length file where a store was is a store cut short, not a new one.
+    if (check.health == StoreHealth::Fresh && !create && std::filesystem::file_size(path_, ec) == 0 && !ec) {
+        check.health = StoreHealth::Damaged;
+        check.problem = "an empty file";
+    }
+    return check;
+}
+
+bool SqliteBackend::OpenReadOnly() {
+    Close();
+    const std::filesystem::path wal = WithSuffix(path_, "-wal");
+    std::error_code ec;
+    // A folder that cannot be written to has no room for the journal's index either; a file
+    // without a journal can still be read as it stands.
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, Vfs());
+    StoreCheck check;
+    if (rc == SQLITE_OK) check = CheckStore(db_);
+    if ((rc != SQLITE_OK || check.health == StoreHealth::Unreadable) &&
+        !std::filesystem::exists(wal, ec)) {
+        Close();
+        rc = sqlite3_open_v2(ImmutableUri(path_).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, Vfs());
+        if (rc == SQLITE_OK) check = CheckStore(db_);
+    }
+    if (rc != SQLITE_OK ||
+        (check.health != StoreHealth::Sound && check.health != StoreHealth::BadRows)) {
+        Close();
+        return false;
+    }
+    loaded_ = std::move(check.values);
+    readFile_ = true;
+    return true;
+}
+
+bool SqliteBackend::MakeWritable(bool fresh, bool backup) {
+    // A file without write permission opens read-only without a word: nothing could be saved.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        StoreDevLog("cannot write to " + path_.string() + ": the file is read-only");
+        Close();
+        return false;
+    }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (backup && options_.backups) {
+        std::string error;
+        if (!MakeBackup(db_, BackupFolderOf(path_), UtcNow(), error))
+            StoreDevLog("no backup of " + path_.string() + " was made: " + error);
+    }
+    int rc = Exec(db_, "PRAGMA journal_mode = WAL");
+    if (rc == SQLITE_OK)
+        rc = Exec(db_, options_.fullSync ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
+    if (rc == SQLITE_OK && fresh) {
+        rc = Exec(db_, "BEGIN");
+        if (rc == SQLITE_OK) rc = Exec(db_, (std::string(kPrefsTableSql) + ";" + kCreateSchema).c_str());
+        rc = rc == SQLITE_OK ? Exec(db_, "COMMIT") : rc;
+        if (rc != SQLITE_OK) Exec(db_, "ROLLBACK");
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(db_, kWriteRow, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    if (rc != SQLITE_OK) {
+        StoreDevLog("cannot write to " + path_.string() + ": " + sqlite3_errmsg(db_));
+        Close();
+        return false;
+    }
+    mode_ = Mode::ReadWrite;
+    return true;
+}
+
+bool SqliteBackend::CreateInPlace() {
+    // Made whole under another name and renamed, so that no start ever finds half a new store.
+    const std::filesystem::path temp = WithSuffix(path_, ".new");
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+    std::filesystem::remove(WithSuffix(temp, "-journal"), ec);
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, Vfs());
+    Db db(raw);
+    if (rc == SQLITE_OK) rc = Exec(db.get(), "BEGIN");
+    if (rc == SQLITE_OK) rc = Exec(db.get(), (std::string(kPrefsTableSql) + ";" + kCreateSchema).c_str());
+    if (rc == SQLITE_OK) rc = Exec(db.get(), "COMMIT");
+    if (rc == SQLITE_OK) rc = Exec(db.get(), "PRAGMA journal_mode = WAL") == SQLITE_OK ? SQLITE_OK : SQLITE_ERROR;
+    db.reset();
+    if (rc == SQLITE_OK && SyncPath(temp)) std::filesystem::rename(temp, path_, ec);
+    if (rc != SQLITE_OK || ec || !std::filesystem::exists(path_, ec)) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    SyncPath(path_.parent_path());
+    return true;
+}
+
+void SqliteBackend::Start() {
     std::error_code ec;
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
-    if (ec) {
-        problem_ = "cannot create its folder: " + ec.message();
-        return OpenResult::Unusable;
+    const bool exists = std::filesystem::exists(path_, ec) || CreateInPlace();
+    StoreCheck check = OpenWritable(!exists);
+    switch (check.health) {
+    case StoreHealth::Sound:
+    case StoreHealth::Fresh:
+        loaded_ = std::move(check.values);
+        readFile_ = check.health == StoreHealth::Sound;
+        // Only a store with something in it is worth a backup.
+        if (MakeWritable(check.health == StoreHealth::Fresh, !loaded_.empty())) return;
+        break;
+    case StoreHealth::BadRows:
+    case StoreHealth::Damaged:
+    case StoreHealth::Foreign:
+    case StoreHealth::Newer:
+        Replace(check);
+        return;
+    case StoreHealth::Unreadable:
+        StoreDevLog("cannot open " + path_.string() + " for writing (" + check.problem + ")");
+        break;
     }
-    int rc =
-        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return Classify(rc, "open");
-    sqlite3_busy_timeout(db_, 2000);
-    return CheckOrCreateSchema();
+    // The file could not be written: read what can be read, and try writing at every save.
+    Close();
+    failing_ = true;
+    if (OpenReadOnly()) {
+        mode_ = Mode::ReadOnly;
+        StoreDevLog(path_.string() + " is opened read-only: nothing will be saved until it can be written");
+        Notice(StoreNoticeKind::ReadOnly);
+    } else {
+        mode_ = Mode::Unavailable;
+        StoreDevLog("cannot use " + path_.string() + "; the game runs from defaults and nothing will be saved");
+        Notice(StoreNoticeKind::CannotOpen);
+    }
 }
 
-SqliteBackend::OpenResult SqliteBackend::CheckContent() {
-    std::string check;
-    int rc = QueryText(db_, "PRAGMA quick_check", check);
-    if (rc != SQLITE_OK) return Classify(rc, "checking it");
-    if (check != "ok") {
-        problem_ = "damaged: " + check;
-        return OpenResult::Broken;
+void SqliteBackend::Replace(const StoreCheck& check) {
+    Close();
+    // A store with a few unreadable rows is still better than nothing when no backup is sound.
+    if (check.health == StoreHealth::BadRows) {
+        bool restorable = false;
+        for (const BackupFile& backup : ListBackups(BackupFolderOf(path_))) {
+            if (CheckStoreFile(backup.path, Vfs()).health == StoreHealth::Sound) {
+                restorable = true;
+                break;
+            }
+        }
+        if (!restorable) {
+            for (const std::string& row : check.badRows)
+                StoreDevLog("a row of " + path_.string() + " cannot be read and counts as absent: " + row);
+            StoreCheck reopened = OpenWritable(false);
+            loaded_ = std::move(reopened.values);
+            readFile_ = true;
+            if (reopened.health == StoreHealth::BadRows && MakeWritable(false, false)) return;
+            failing_ = true;
+            mode_ = OpenReadOnly() ? Mode::ReadOnly : Mode::Unavailable;
+            Notice(mode_ == Mode::ReadOnly ? StoreNoticeKind::ReadOnly : StoreNoticeKind::CannotOpen);
+            return;
+        }
     }
-    Statement select;
-    rc = Prepare(db_, kSelectAll, select);
-    if (rc != SQLITE_OK) {
-        // Our tag on a file without our table: it was not written by this game.
-        problem_ = std::string("unexpected tables: ") + sqlite3_errmsg(db_);
-        return (rc & 0xff) == SQLITE_ERROR ? OpenResult::Broken : Classify(rc, "reading it");
+    const bool newer = check.health == StoreHealth::Newer;
+    if (!MoveAside(check.problem, newer ? "newer-v" + std::to_string(check.version) : "broken")) {
+        failing_ = true;
+        mode_ = Mode::Unavailable;
+        Notice(StoreNoticeKind::CannotOpen);
+        return;
     }
-    return OpenResult::Ready;
+    if (newer) Notice(StoreNoticeKind::NewerKeptAside);
+    if (RestoreNewestBackup()) return;
+    StoreCheck fresh = CreateInPlace() ? OpenWritable(false) : StoreCheck{};
+    if (fresh.health == StoreHealth::Sound && MakeWritable(false, false)) {
+        StoreDevLog("no backup of " + path_.string() + " could be read; the game starts fresh");
+        if (!newer) Notice(StoreNoticeKind::StartedFresh);
+        return;
+    }
+    Close();
+    failing_ = true;
+    mode_ = Mode::Unavailable;
+    Notice(StoreNoticeKind::CannotOpen);
 }
 
-SqliteBackend::OpenResult SqliteBackend::CheckOrCreateSchema() {
-    int64_t appId = 0, version = 0, objects = 0;
-    int rc = QueryInt(db_, "PRAGMA application_id", appId);
-    if (rc == SQLITE_OK) rc = QueryInt(db_, "PRAGMA user_version", version);
-    if (rc == SQLITE_OK) rc = QueryInt(db_, "SELECT count(*) FROM sqlite_schema", objects);
-    if (rc != SQLITE_OK) return Classify(rc, "reading its header");
-
-    bool fresh = appId == 0 && version == 0 && objects == 0;
-    if (!fresh && (appId != kApplicationId || version != kSchemaVersion)) {
-        char buf[96];
-        std::snprintf(buf, sizeof buf,
-                      "not a store of this game: application id 0x%llx, version %lld",
-                      static_cast<unsigned long long>(appId), static_cast<long long>(version));
-        problem_ = buf;
-        return OpenResult::Broken;
+bool SqliteBackend::RestoreNewestBackup() {
+    for (const BackupFile& backup : ListBackups(BackupFolderOf(path_))) {
+        StoreCheck check = CheckStoreFile(backup.path, Vfs());
+        if (check.health != StoreHealth::Sound) {
+            StoreDevLog("backup " + backup.path.string() + " cannot be restored (" + check.problem + ")");
+            continue;
+        }
+        const std::filesystem::path temp = WithSuffix(path_, ".restoring");
+        std::error_code ec;
+        std::filesystem::copy_file(backup.path, temp, std::filesystem::copy_options::overwrite_existing, ec);
+        if (!ec && SyncPath(temp)) std::filesystem::rename(temp, path_, ec);
+        if (ec) {
+            std::filesystem::remove(temp, ec);
+            StoreDevLog("restoring " + backup.path.string() + " failed: " + ec.message());
+            return false;
+        }
+        SyncPath(path_.parent_path());
+        StoreCheck restored = OpenWritable(false);
+        if (restored.health != StoreHealth::Sound) continue;
+        loaded_ = std::move(restored.values);
+        readFile_ = true;
+        if (!MakeWritable(false, false)) return false;
+        restoredFrom_ = backup.path;
+        StoreDevLog(path_.string() + " was restored from " + backup.path.string());
+        Notice(StoreNoticeKind::Restored, backup.utcTicks);
+        return true;
     }
-    // Nothing is written to the file before it is known to be ours.
-    if (!fresh) {
-        if (OpenResult sound = CheckContent(); sound != OpenResult::Ready) return sound;
-    }
-    std::string mode;
-    rc = QueryText(db_, "PRAGMA journal_mode = WAL", mode);
-    if (rc != SQLITE_OK) return Classify(rc, "setting the journal");
-    if (!Exec("PRAGMA synchronous = FULL")) return Classify(sqlite3_errcode(db_), "setting sync");
-    if (fresh && !Exec(kCreateSchema)) {
-        rc = sqlite3_errcode(db_);
-        Exec("ROLLBACK");
-        return Classify(rc, "creating the schema");
-    }
-    rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
-    if (rc != SQLITE_OK) return Classify(rc, "preparing the save");
-    return OpenResult::Ready;
+    return false;
 }
 
-void SqliteBackend::MoveAside(const std::string& why) {
+bool SqliteBackend::MoveAside(const std::string& why, const std::string& tag) {
     std::error_code ec;
-    std::filesystem::path target = FreeBrokenName(path_);
+    std::filesystem::path target = FreeAsideName(path_, tag, UtcNow());
     std::filesystem::rename(path_, target, ec);
     if (ec) {
-        problem_ = why + "; could not move it aside: " + ec.message();
-        return;
+        StoreDevLog(path_.string() + " cannot be used as the store (" + why +
+                    ") and could not be moved aside: " + ec.message());
+        return false;
     }
     // Its journal files go along under the matching names, so the moved copy stays readable.
     for (const char* side : {"-wal", "-shm", "-journal"}) {
@@ -263,56 +327,83 @@ void SqliteBackend::MoveAside(const std::string& why) {
     }
     movedAside_ = target;
     StoreDevLog(path_.string() + " cannot be used as the store (" + why + "); moved aside to " +
-                target.string() + ", starting from defaults");
+                target.string());
+    return true;
 }
 
-bool SqliteBackend::Exec(const char* sql) {
-    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+bool SqliteBackend::Reopen() {
+    std::error_code ec;
+    if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
+    const bool exists = std::filesystem::exists(path_, ec) || CreateInPlace();
+    StoreCheck check = OpenWritable(!exists);
+    const bool usable = check.health == StoreHealth::Sound || check.health == StoreHealth::Fresh ||
+                        check.health == StoreHealth::BadRows;
+    // Writing only the changes into a store the game never read would mix two games.
+    const bool sameGame = readFile_ || check.values.empty();
+    if (usable && sameGame && MakeWritable(check.health == StoreHealth::Fresh, check.health != StoreHealth::Fresh)) {
+        StoreDevLog(path_.string() + " can be written again");
+        return true;
+    }
+    Close();
+    if (mode_ == Mode::ReadOnly) OpenReadOnly();
+    return false;
 }
 
-void SqliteBackend::LogError(const std::string& what) {
-    StoreDevLog(what + " failed on " + path_.string() + ": " + sqlite3_errmsg(db_));
+void SqliteBackend::NoteFailure(int rc, const std::string& what) {
+    if (failing_) return;
+    failing_ = true;
+    StoreDevLog(what + " failed on " + path_.string() + ": " + sqlite3_errstr(rc) +
+                "; the changes are kept and saved at the next chance");
+    Notice((rc & 0xff) == SQLITE_FULL ? StoreNoticeKind::DiskFull : StoreNoticeKind::CannotSave);
 }
 
 std::map<std::string, PrefValue> SqliteBackend::LoadAll() {
-    std::map<std::string, PrefValue> values;
-    if (db_ == nullptr) return values;
-    Statement select;
-    if (Prepare(db_, kSelectAll, select) != SQLITE_OK) {
-        LogError("loading");
-        return values;
-    }
-    int rc;
-    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-        if (auto value = ColumnValue(select.get())) {
-            values.insert_or_assign(ColumnString(select.get(), 0), std::move(*value));
-        }
-    }
-    if (rc != SQLITE_DONE) LogError("loading");
-    return values;
+    return std::exchange(loaded_, {});
 }
 
 bool SqliteBackend::WriteAll(std::span<const PrefChange> changes) {
-    if (db_ == nullptr) return false;
-    if (!Exec("BEGIN IMMEDIATE")) {
-        LogError("saving");
+    if (mode_ != Mode::ReadWrite && !Reopen()) {
+        NoteFailure(SQLITE_CANTOPEN, "opening for a save");
         return false;
     }
-    for (const PrefChange& change : changes) {
-        int rc = BindText(upsert_, 1, change.key);
-        if (rc == SQLITE_OK) rc = BindValue(upsert_, *change.value);
+    int rc = Exec(db_, "BEGIN IMMEDIATE");
+    for (size_t i = 0; rc == SQLITE_OK && i < changes.size(); ++i) {
+        rc = BindText(upsert_, 1, changes[i].key);
+        if (rc == SQLITE_OK) rc = BindValue(upsert_, 2, *changes[i].value);
         if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
         sqlite3_reset(upsert_);
-        sqlite3_clear_bindings(upsert_);
-        if (rc != SQLITE_DONE) {
-            LogError("saving " + std::string(change.key));
-            Exec("ROLLBACK");
-            return false;
-        }
     }
-    if (!Exec("COMMIT")) {
-        LogError("saving");
-        Exec("ROLLBACK");
+    if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
+    if (rc != SQLITE_OK) {
+        rc = sqlite3_extended_errcode(db_);
+        Exec(db_, "ROLLBACK");
+        NoteFailure(rc, "saving");
+        return false;
+    }
+    if (failing_) {
+        failing_ = false;
+        StoreDevLog("saving to " + path_.string() + " works again");
+        Notice(StoreNoticeKind::SavingAgain);
+    }
+    return true;
+}
+
+bool SqliteBackend::ReplaceAll(const std::map<std::string, PrefValue>& values) {
+    if (mode_ != Mode::ReadWrite && !Reopen()) return false;
+    int rc = Exec(db_, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) rc = Exec(db_, "DELETE FROM prefs");
+    for (auto it = values.begin(); rc == SQLITE_OK && it != values.end(); ++it) {
+        rc = BindText(upsert_, 1, it->first);
+        if (rc == SQLITE_OK) rc = BindValue(upsert_, 2, it->second);
+        if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        sqlite3_reset(upsert_);
+    }
+    if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
+    if (rc != SQLITE_OK) {
+        StoreDevLog("replacing the keys of " + path_.string() + " failed: " + sqlite3_errmsg(db_));
+        Exec(db_, "ROLLBACK");
         return false;
     }
     return true;

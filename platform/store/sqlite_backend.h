@@ -1,55 +1,90 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string_view>
 #include <memory>
 #include <string>
 
 #include "platform/store/store_backend.h"
+#include "platform/store/store_file.h"
 
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace hl {
 
+// How a store file is opened; the defaults are the game's.
+struct SqliteBackendOptions {
+    // The moment backups are named after (UTC ticks); empty: the system clock.
+    std::function<int64_t()> utcNow;
+    bool backups = true;
+    // Tests: the name of an SQLite VFS to open the store through.
+    std::string vfs;
+    // Tests: false runs with synchronous=NORMAL, to show what the game's FULL keeps.
+    bool fullSync = true;
+};
+
 // The saved state in an SQLite file (WAL journal, full sync), tagged with the game's
-// application id and a schema version. A new or empty file is set up; a file that is not a
-// sound store of ours (another program's database, random bytes, damaged pages) is moved aside
-// to "<name>.broken-<YYYYmmddTHHMMSS>" and the game starts from the defaults. When the file
-// cannot be used at all (no permission, locked), the game runs and nothing is saved.
+// application id and a schema version, and checked at every start. A sound store is backed up
+// before the first write ("backups/" beside it). A file that fails its check (random bytes, cut
+// short, damaged pages, another program's database, rows that cannot be read) is moved aside to
+// "<name>.broken-<YYYYmmddTHHMMSS>" and the newest sound backup is put in its place; a store of
+// a newer version of the game is moved to "<name>.newer-v<N>-<...>" and never written. A store
+// that can be read but not written is opened read-only; one that cannot be opened at all leaves
+// the game on its defaults. Either way every later save tries to open it for writing again.
 class SqliteBackend final : public StoreBackend {
 public:
-    explicit SqliteBackend(std::filesystem::path path);
+    enum class Mode { ReadWrite, ReadOnly, Unavailable };
+
+    explicit SqliteBackend(std::filesystem::path path, SqliteBackendOptions options = {});
     ~SqliteBackend() override;
     SqliteBackend(const SqliteBackend&) = delete;
     SqliteBackend& operator=(const SqliteBackend&) = delete;
 
     std::map<std::string, PrefValue> LoadAll() override;
     bool WriteAll(std::span<const PrefChange> changes) override;
+    std::vector<StoreNotice> TakeNotices() override;
 
-    // False when the file could not be opened and saves go nowhere.
-    bool IsOpen() const { return db_ != nullptr; }
+    // Replaces every saved key by `values`, in one transaction (an import).
+    bool ReplaceAll(const std::map<std::string, PrefValue>& values);
+
+    // True when saves reach the file.
+    bool IsOpen() const { return mode_ == Mode::ReadWrite; }
+    Mode GetMode() const { return mode_; }
     const std::filesystem::path& Path() const { return path_; }
-    // Where a broken file was moved at opening; empty when none was.
+    // Where a broken (or newer) file was moved at opening; empty when none was.
     const std::filesystem::path& MovedAsidePath() const { return movedAside_; }
+    // The backup put in place of a broken file; empty when none was.
+    const std::filesystem::path& RestoredFrom() const { return restoredFrom_; }
 
 private:
-    enum class OpenResult { Ready, Broken, Unusable };
-
-    OpenResult Open();
-    OpenResult CheckOrCreateSchema();
-    // Pages intact and our table in place.
-    OpenResult CheckContent();
-    // Notes the problem; damage makes the file broken, anything else unusable.
-    OpenResult Classify(int rc, const std::string& what);
+    // Opens and checks the file, and deals with whatever it finds.
+    void Start();
+    // Opens the file for writing (creating it when `create`) and checks it.
+    StoreCheck OpenWritable(bool create);
+    bool OpenReadOnly();
+    // A new, empty store of ours at the store's path.
+    bool CreateInPlace();
+    // Backup, journal, sync and the save statement on a checked, writable connection.
+    bool MakeWritable(bool fresh, bool backup);
+    void Replace(const StoreCheck& check);
+    bool RestoreNewestBackup();
+    bool MoveAside(const std::string& why, const std::string& tag);
+    bool Reopen();
+    void NoteFailure(int rc, const std::string& what);
+    void Notice(StoreNoticeKind kind, int64_t utcTicks = 0);
     void Close();
-    void MoveAside(const std::string& why);
-    bool Exec(const char* sql);
-    void LogError(const std::string& what);
+    int64_t UtcNow() const;
+    const char* Vfs() const { return options_.vfs.empty() ? nullptr : options_.vfs.c_str(); }
 
     std::filesystem::path path_;
-    std::filesystem::path movedAside_;
-    std::string problem_;  // why the last opening failed
+    SqliteBackendOptions options_;
+    std::filesystem::path movedAside_, restoredFrom_;
+    Mode mode_ = Mode::Unavailable;
+    bool readFile_ = false;  // the values given to the game came from the file
+    bool failing_ = false;   // saves fail and the player has been told
+    std::map<std::string, PrefValue> loaded_;
+    std::vector<StoreNotice> notices_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace hl {
 
@@ -20,6 +21,25 @@ struct PrefChange {
     const PrefValue* value;
 };
 
+// What the player must hear about their save: the game otherwise shows no errors, but a save
+// that was restored, lost or is not being kept would go unnoticed otherwise.
+enum class StoreNoticeKind {
+    Restored,        // the store was damaged; a backup was put in its place (at `utcTicks`)
+    StartedFresh,    // the store was damaged and no backup could be read
+    NewerKeptAside,  // the store is from a newer version of the game; it was kept aside
+    ReadOnly,        // the store could be read but not written: saving is off
+    CannotOpen,      // the store could not be opened at all: the game runs from defaults
+    CannotSave,      // a save failed (not for a full disk)
+    DiskFull,        // a save failed: the disk is full
+    SavingAgain,     // saving works again after a failure
+};
+
+struct StoreNotice {
+    StoreNoticeKind kind;
+    int64_t utcTicks = 0;  // for Restored: when the backup was made
+    friend bool operator==(const StoreNotice&, const StoreNotice&) = default;
+};
+
 // Durable storage behind the PrefStore.
 class StoreBackend {
 public:
@@ -28,6 +48,8 @@ public:
     virtual std::map<std::string, PrefValue> LoadAll() = 0;
     // Writes the changes as one transaction: all of them or, on failure (false), none.
     virtual bool WriteAll(std::span<const PrefChange> changes) = 0;
+    // Notices since the last call, oldest first.
+    virtual std::vector<StoreNotice> TakeNotices() { return {}; }
 };
 
 // Keeps the "durable" values in memory, so a test or the host's relaunch can drop the store,

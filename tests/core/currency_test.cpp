@@ -105,26 +105,39 @@ TEST_F(Currencies, AKeyOfAnotherTypeReadsTheDefault) {
     EXPECT_EQ(store->GetInt("Diamonds", -1), 0);
 }
 
-TEST_F(Currencies, ABrokenBalanceStillShowsAndTheGameGoesOn) {
+TEST_F(Currencies, ABalanceThatWouldOverflowStopsAtTheLargestFloatAndStaysFinite) {
     Build();
-    Step(1.0f / 60);
-    money->money = std::numeric_limits<float>::infinity();
-    Step(1.0f / 60);
-    EXPECT_EQ(moneyText->text, "Infinityae");
-    money->SubstractionMoney(std::numeric_limits<float>::infinity());  // inf - inf: not a number
-    Step(1.0f / 60);
-    EXPECT_EQ(moneyText->text, "NaNae");
-    EXPECT_TRUE(std::isnan(store->GetFloat("Money", 0)));
     money->money = 5;
     Step(1.0f / 60);
-    EXPECT_EQ(moneyText->text, "5.00");
+    constexpr float kMax = std::numeric_limits<float>::max();
+    money->AddRevenueCostToMoney(kMax);
+    money->AddRevenueCostToMoney(kMax);  // would be infinite
+    EXPECT_EQ(money->money, kMax);
+    Step(1.0f / 60);
+    EXPECT_EQ(moneyText->text, "340282350557.17ae");
+    EXPECT_EQ(store->GetFloat("Money", 0), kMax);
+    // Set directly by a Part that skipped the helpers: the next frame brings it back.
+    money->money = -std::numeric_limits<float>::infinity();
+    Step(1.0f / 60);
+    EXPECT_EQ(money->money, -kMax);
+    EXPECT_EQ(store->GetFloat("Money", 0), -kMax);
+    money->money = 7;
+    Step(1.0f / 60);
+    money->money = std::numeric_limits<float>::quiet_NaN();  // inf - inf somewhere
+    Step(1.0f / 60);
+    EXPECT_EQ(money->money, 7.0f) << "back to the last balance saved";
+    EXPECT_EQ(moneyText->text, "7.00");
+    EXPECT_EQ(store->GetFloat("Money", 0), 7.0f);
 }
 
-TEST_F(Currencies, DiamondBalanceWrapsInsteadOfOverflowing) {
+TEST_F(Currencies, DiamondBalanceStopsAtTheEndsOfItsRange) {
     Build();
     Step(1.0f / 60);
-    diamond->numberOfDiamond = std::numeric_limits<int32_t>::max();
-    diamond->AddDiamond(1);
+    diamond->numberOfDiamond = std::numeric_limits<int32_t>::max() - 1;
+    diamond->AddDiamond(5);
+    EXPECT_EQ(diamond->numberOfDiamond, std::numeric_limits<int32_t>::max());
+    diamond->numberOfDiamond = std::numeric_limits<int32_t>::min() + 1;
+    diamond->SubstractionDiamond(5);
     EXPECT_EQ(diamond->numberOfDiamond, std::numeric_limits<int32_t>::min());
 }
 

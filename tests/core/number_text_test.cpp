@@ -50,10 +50,10 @@ TEST(ShortenedText, HalvesRoundAwayFromZero) {
     for (const Case& c : cases) EXPECT_EQ(ShortenedText(c.value), c.text) << c.value;
 }
 
-TEST(ShortenedText, InfinityAndNotANumberTakeTheLastBand) {
-    EXPECT_EQ(ShortenedText(std::numeric_limits<double>::infinity()), "Infinityae");
-    EXPECT_EQ(ShortenedText(std::nan("")), "NaNae");
-    EXPECT_EQ(ShortenedText(-std::numeric_limits<double>::infinity()), "-Infinity");
+TEST(ShortenedText, NeverShowsInfinityOrNotANumber) {
+    EXPECT_EQ(ShortenedText(std::numeric_limits<double>::infinity()), "340282350557.17ae");
+    EXPECT_EQ(ShortenedText(std::nan("")), "0.00");
+    EXPECT_EQ(ShortenedText(-std::numeric_limits<double>::infinity()), "-340282346638528859811704183484516925440.00");
 }
 
 TEST(ShortenedText, FloatBalanceAbove2To24IgnoresSmallAdditions) {

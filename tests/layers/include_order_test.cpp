@@ -31,13 +31,13 @@ TEST(Layers, EveryIncludeOfTheGameTheEngineAndTheFrontEndsFollowsTheOrder) {
 }
 
 TEST(Layers, EveryFolderOfCodeHasItsPlace) {
-    // Tests and benchmarks may include anything; every other folder with C++ code is layered.
+    // Tests, benchmarks and fuzz targets may include anything; every other folder with C++ code is layered.
     const LayerOrder order = ReadLayerOrder(kSourceRoot / "docs/layers.txt");
     const std::vector<std::string> tops = order.Tops();
     for (const auto& entry : fs::directory_iterator(kSourceRoot)) {
         const std::string name = entry.path().filename().string();
         if (!entry.is_directory() || name.starts_with(".") || name.starts_with("build") || name == "tests" ||
-            name == "bench")
+            name == "bench" || name == "fuzz")
             continue;
         bool hasCode = false;
         for (const auto& file : fs::recursive_directory_iterator(entry.path())) {

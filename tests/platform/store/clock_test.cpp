@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -65,6 +67,21 @@ TEST(TicksFromUnixSecondsTest, CountsFromTheUnixEpoch) {
     EXPECT_EQ(TicksFromUnixSeconds(-1), kUnixEpochTicks - kTicksPerSecond);
     // 2026-12-23T12:00:00Z
     EXPECT_EQ(TicksFromUnixSeconds(1'798'027'200), kWinterNoon);
+}
+
+TEST(ManualClockTest, StopsAtTheEndsOfTheCalendarAndIgnoresNotANumber) {
+    ManualClock clock(kWinterNoon, 0);
+    clock.Advance(1e18);
+    EXPECT_EQ(clock.UtcNowTicks(), kMaxTicks);
+    clock.Advance(std::numeric_limits<double>::infinity());
+    EXPECT_EQ(clock.UtcNowTicks(), kMaxTicks);
+    clock.Advance(-1e300);
+    EXPECT_EQ(clock.UtcNowTicks(), 0);
+    clock.Set(kWinterNoon);
+    clock.Advance(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(clock.UtcNowTicks(), kWinterNoon);
+    EXPECT_EQ(TicksFromUnixSeconds(1e300), kMaxTicks);
+    EXPECT_EQ(TicksFromUnixSeconds(-1e300), 0);
 }
 
 TEST(ManualClockTest, MovesOnlyWhenToldAndKeepsOneOffset) {

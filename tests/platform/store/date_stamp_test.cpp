@@ -207,3 +207,22 @@ TEST(StampDaylightSavingTest, LocalStampUsesTheOffsetInForceAtItsInstant) {
 
 }  // namespace
 }  // namespace hl
+
+namespace hl {
+namespace {
+
+TEST(ReadableStampTest, OnlyTextTheGameCouldHaveWritten) {
+    const ManualClock clock(kWinterNoon, 60);
+    for (const std::string& text : {std::string("0"), UtcStampNow(clock), LocalStampNow(clock),
+                                    std::string("-9223372036854775808"), std::string("5251022258427387904")}) {
+        EXPECT_TRUE(IsReadableStamp(text)) << text;
+    }
+    // Both kind bits ("-1"), ticks past 9999-12-31, and anything that is not a 64-bit decimal.
+    for (const char* text : {"", "garbage", "-1", "1e308", "+5", " 5", "1.5", "9223372036854775808",
+                             "4611686018427387903"}) {
+        EXPECT_FALSE(IsReadableStamp(text)) << text;
+    }
+}
+
+}  // namespace
+}  // namespace hl

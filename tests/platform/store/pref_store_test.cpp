@@ -104,6 +104,25 @@ TEST_F(PrefStoreTest, SaveWritesOnlyTheKeysChangedSinceTheLastSave) {
     EXPECT_EQ(std::get<int32_t>(backend->inner.Durable().at("Diamonds")), 6);
 }
 
+TEST_F(PrefStoreTest, AKeySetBackToItsSavedValueIsNotWrittenAgain) {
+    store.SetFloat("Money", 31.0f);
+    store.SetString("LastTime", "0");
+    ASSERT_TRUE(store.Save());
+    store.SetFloat("Money", 40.0f);  // spent and earned back within one flush
+    store.SetFloat("Money", 31.0f);
+    store.SetString("LastTime", "5");
+    store.SetInt("LastTime", 0);     // another type in between
+    store.SetString("LastTime", "0");
+    store.SetInt("Level", 2);
+    ASSERT_TRUE(store.Save());
+    ASSERT_EQ(backend->writes.size(), 2u);
+    EXPECT_EQ(backend->writes[1], (std::set<std::string>{"Level"}));
+    EXPECT_EQ(store.UnsavedCount(), 0u);
+    store.SetFloat("Money", 32.0f);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(backend->writes.back(), (std::set<std::string>{"Money"})) << "the key is tracked afresh";
+}
+
 TEST_F(PrefStoreTest, FloatChangesAreSeenByTheirBits) {
     store.SetFloat("Gains", 0.0f);
     ASSERT_TRUE(store.Save());

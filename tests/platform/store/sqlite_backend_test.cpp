@@ -14,89 +14,15 @@
 #include <vector>
 
 #include "platform/store/pref_store.h"
+#include "platform/store/sqlite_backend.h"
+#include "store_test_support.h"
 
 namespace hl {
 namespace fs = std::filesystem;
 namespace {
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string RandomBytes(size_t count) {
-    std::mt19937 random(7);
-    std::string bytes(count, '\0');
-    for (char& c : bytes) c = char(random());
-    return bytes;
-}
-
-// Runs SQL on a file directly, the way another program would.
-void RunSql(const fs::path& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-}
-
-std::string QueryOne(const fs::path& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_stmt* stmt = nullptr;
-    std::string out = "<error>";
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW) {
-        out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return out;
-}
-
-class SqliteStoreTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hl_store_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        path = StorePathIn(dir / "data");
-        SetStoreDevLogHandler([this](std::string_view line) { log.emplace_back(line); });
-    }
-    void TearDown() override {
-        SetStoreDevLogHandler({});
-        fs::remove_all(dir);
-    }
-
-    std::unique_ptr<PrefStore> Open() {
-        auto backend = std::make_shared<SqliteBackend>(path);
-        lastBackend = backend.get();
-        return std::make_unique<PrefStore>(backend);
-    }
-
-    // Files next to the store whose names say they were moved aside.
-    std::vector<fs::path> MovedAside() const {
-        static const std::regex name(R"(prefs\.sqlite\.broken-\d{8}T\d{6})");
-        std::vector<fs::path> found;
-        for (const auto& entry : fs::directory_iterator(path.parent_path())) {
-            if (std::regex_match(entry.path().filename().string(), name))
-                found.push_back(entry.path());
-        }
-        return found;
-    }
-
-    fs::path dir;
-    fs::path path;
-    std::vector<std::string> log;
-    SqliteBackend* lastBackend = nullptr;
-};
+using namespace test;
+using SqliteStoreTest = StoreFixture;
 
 TEST_F(SqliteStoreTest, SavedValuesSurviveAReopenAndUnsavedOnesDoNot) {
     {
@@ -173,99 +99,6 @@ TEST_F(SqliteStoreTest, KeysAndTextsWithSqlCharactersRoundTrip) {
         EXPECT_EQ(store->GetString(texts[i], "<absent>"), texts[(i + 1) % texts.size()])
             << texts[i];
     }
-}
-
-struct BrokenCase {
-    const char* name;
-    std::function<void(const fs::path&)> make;
-};
-
-class BrokenFileTest : public SqliteStoreTest, public ::testing::WithParamInterface<BrokenCase> {};
-
-TEST_P(BrokenFileTest, IsMovedAsideAndTheGameStartsFromDefaults) {
-    fs::create_directories(path.parent_path());
-    GetParam().make(path);
-    std::string original = ReadBytes(path);
-
-    auto store = Open();
-    EXPECT_TRUE(store->Keys().empty());
-    EXPECT_EQ(store->GetFloat("Money", 30.0f), 30.0f);
-
-    std::vector<fs::path> moved = MovedAside();
-    ASSERT_EQ(moved.size(), 1u);
-    EXPECT_EQ(lastBackend->MovedAsidePath(), moved[0]);
-    EXPECT_TRUE(ReadBytes(moved[0]) == original) << "the moved file was changed";
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log[0].find(moved[0].string()), std::string::npos) << log[0];
-
-    // The new file works.
-    store->SetFloat("Money", 31.0f);
-    ASSERT_TRUE(store->Save());
-    store.reset();
-    EXPECT_EQ(Open()->GetFloat("Money", 30.0f), 31.0f);
-    EXPECT_EQ(MovedAside().size(), 1u);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, BrokenFileTest,
-    ::testing::Values(
-        BrokenCase{"RandomBytes", [](const fs::path& p) { WriteBytes(p, RandomBytes(8192)); }},
-        BrokenCase{"ForeignSchema",
-                   [](const fs::path& p) {
-                       RunSql(p, "CREATE TABLE users (name TEXT); INSERT INTO users VALUES ('x');");
-                   }},
-        BrokenCase{"OtherApplication",
-                   [](const fs::path& p) {
-                       RunSql(p, "PRAGMA application_id = 1; PRAGMA user_version = 1;");
-                   }},
-        BrokenCase{"NewerVersionOfOurs",
-                   [](const fs::path& p) {
-                       { SqliteBackend created(p); }
-                       RunSql(p, "PRAGMA user_version = 2;");
-                   }},
-        BrokenCase{"OurTagWithoutOurTable",
-                   [](const fs::path& p) {
-                       RunSql(p,
-                              "PRAGMA application_id = 1212965218; PRAGMA user_version = 1;"
-                              "CREATE TABLE other (x);");
-                   }},
-        BrokenCase{"DamagedPages",
-                   [](const fs::path& p) {
-                       {
-                           PrefStore store(std::make_shared<SqliteBackend>(p));
-                           for (int i = 0; i < 2000; ++i) {
-                               store.SetInt("CatContainerPart" + std::to_string(i), i);
-                           }
-                           store.Save();
-                       }
-                       std::string bytes = ReadBytes(p);
-                       ASSERT_GT(bytes.size(), 3 * 4096u);
-                       bytes.replace(4096, 8192, RandomBytes(8192));
-                       WriteBytes(p, bytes);
-                   }}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
-
-TEST_F(SqliteStoreTest, EmptyFileIsSetUpInPlace) {
-    fs::create_directories(path.parent_path());
-    WriteBytes(path, "");
-    auto store = Open();
-    store->SetInt("Level", 2);
-    ASSERT_TRUE(store->Save());
-    EXPECT_TRUE(MovedAside().empty());
-    EXPECT_TRUE(log.empty());
-    EXPECT_EQ(Open()->GetInt("Level", 1), 2);
-}
-
-TEST_F(SqliteStoreTest, FileThatCannotBeOpenedIsLeftAloneAndNothingIsSaved) {
-    fs::create_directories(path);  // a folder where the file should be
-    auto store = Open();
-    EXPECT_FALSE(lastBackend->IsOpen());
-    store->SetInt("Level", 2);
-    EXPECT_EQ(store->GetInt("Level", 1), 2);
-    EXPECT_FALSE(store->Save());
-    EXPECT_TRUE(fs::is_directory(path));
-    EXPECT_TRUE(MovedAside().empty());
-    EXPECT_EQ(log.size(), 1u);
 }
 
 // Sets or clears environment variables for one test.

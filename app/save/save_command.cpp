@@ -1,0 +1,205 @@
+#include "app/save/save_command.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_version.h"
+#include "platform/store/clock.h"
+#include "platform/store/save_file.h"
+#include "platform/store/sqlite_backend.h"
+#include "platform/store/store_backups.h"
+#include "platform/store/store_file.h"
+
+namespace hl {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: hybridlab save export FILE [--data DIR]\n"
+    "       hybridlab save import FILE [--data DIR]\n"
+    "       hybridlab save check [--data DIR]\n"
+    "FILE \"-\" writes to standard output or reads standard input, as one line of text.\n";
+
+struct SaveArgs {
+    std::string verb;
+    std::string file;
+    std::filesystem::path dataDir;
+};
+
+bool ParseArgs(int argc, char** argv, int first, SaveArgs& args, std::string& error) {
+    if (first >= argc) {
+        error = "no subcommand";
+        return false;
+    }
+    args.verb = argv[first];
+    if (args.verb != "export" && args.verb != "import" && args.verb != "check") {
+        error = "unknown subcommand " + args.verb;
+        return false;
+    }
+    std::vector<std::string> positional;
+    for (int i = first + 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--data") {
+            if (i + 1 >= argc) {
+                error = "--data needs a folder";
+                return false;
+            }
+            args.dataDir = argv[++i];
+        } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+            error = "unknown flag " + arg;
+            return false;
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    const size_t wanted = args.verb == "check" ? 0 : 1;
+    if (positional.size() != wanted) {
+        error = wanted ? args.verb + " needs one FILE" : "check takes no FILE";
+        return false;
+    }
+    if (wanted) args.file = positional[0];
+    if (args.dataDir.empty()) args.dataDir = DefaultDataDir(kGameName);
+    return true;
+}
+
+const char* HealthName(StoreHealth health) {
+    switch (health) {
+    case StoreHealth::Sound: return "sound";
+    case StoreHealth::BadRows: return "sound but for unreadable rows";
+    case StoreHealth::Fresh: return "empty";
+    case StoreHealth::Damaged: return "damaged";
+    case StoreHealth::Foreign: return "not a store of this game";
+    case StoreHealth::Newer: return "from a newer version of the game";
+    case StoreHealth::Unreadable: return "cannot be read";
+    }
+    return "?";
+}
+
+int Export(const SaveArgs& args, std::ostream& out, std::ostream& err) {
+    const std::filesystem::path store = StorePathIn(args.dataDir);
+    StoreCheck check = CheckStoreFile(store);
+    if (check.health != StoreHealth::Sound && check.health != StoreHealth::BadRows) {
+        err << "hybridlab save export: " << store.string() << " is " << HealthName(check.health)
+            << (check.problem.empty() ? "" : " (" + check.problem + ")")
+            << "; nothing was written (`hybridlab save check` lists the backups)\n";
+        return 1;
+    }
+    for (const std::string& row : check.badRows) err << "hybridlab save export: left out: " << row << "\n";
+    const bool toStdout = args.file == "-";
+    const std::string text = WriteSaveFile(check.values, GameVersion(), toStdout);
+    if (toStdout) {
+        out << text;
+        out.flush();
+        return out ? 0 : 1;
+    }
+    // Written beside its place and renamed, so a failed export never leaves half a file.
+    const std::filesystem::path target = args.file;
+    std::filesystem::path temp = target;
+    temp += ".tmp";
+    {
+        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+        file << text;
+        file.close();
+        if (!file) {
+            err << "hybridlab save export: cannot write " << temp.string() << "\n";
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+            return 1;
+        }
+    }
+    std::error_code ec;
+    SyncPath(temp);
+    std::filesystem::rename(temp, target, ec);
+    if (ec) {
+        err << "hybridlab save export: cannot write " << target.string() << ": " << ec.message() << "\n";
+        std::filesystem::remove(temp, ec);
+        return 1;
+    }
+    out << "exported " << check.values.size() << " keys to " << target.string() << "\n";
+    return 0;
+}
+
+int Import(const SaveArgs& args, std::istream& in, std::ostream& out, std::ostream& err) {
+    std::string text;
+    if (args.file == "-") {
+        std::ostringstream all;
+        all << in.rdbuf();
+        text = all.str();
+    } else {
+        std::ifstream file(args.file, std::ios::binary);
+        if (!file) {
+            err << "hybridlab save import: cannot read " << args.file << "\n";
+            return 1;
+        }
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    std::string error;
+    std::optional<SaveFileContent> content = ReadSaveFile(text, error);
+    if (!content) {
+        err << "hybridlab save import: refused: " << error << "; the current save is untouched\n";
+        return 1;
+    }
+    // Opening the store checks it and backs it up before anything is written.
+    SqliteBackend backend(StorePathIn(args.dataDir));
+    if (!backend.ReplaceAll(content->values)) {
+        err << "hybridlab save import: the save in " << args.dataDir.string()
+            << " cannot be written; the current save is untouched\n";
+        return 1;
+    }
+    out << "imported " << content->values.size() << " keys (saved by version " << content->gameVersion
+        << ") into " << StorePathIn(args.dataDir).string() << "\n";
+    return 0;
+}
+
+int Check(const SaveArgs& args, std::ostream& out) {
+    const std::filesystem::path store = StorePathIn(args.dataDir);
+    std::error_code ec;
+    StoreCheck check;
+    if (!std::filesystem::exists(store, ec)) {
+        out << "store: " << store.string() << ": none yet\n";
+    } else {
+        check = CheckStoreFile(store);
+        out << "store: " << store.string() << ": " << HealthName(check.health);
+        if (check.health == StoreHealth::Sound || check.health == StoreHealth::BadRows)
+            out << ", " << check.values.size() << " keys";
+        if (!check.problem.empty()) out << " (" << check.problem << ")";
+        out << "\n";
+        for (const std::string& row : check.badRows) out << "  unreadable row: " << row << "\n";
+    }
+    const std::vector<BackupFile> backups = ListBackups(BackupFolderOf(store));
+    out << "backups: " << backups.size() << "\n";
+    bool chosen = false;
+    for (const BackupFile& backup : backups) {
+        StoreCheck b = CheckStoreFile(backup.path);
+        out << "  " << FormatIso8601Utc(backup.utcTicks) << "  " << backup.path.filename().string() << "  "
+            << HealthName(b.health);
+        if (b.health == StoreHealth::Sound) out << ", " << b.values.size() << " keys";
+        else if (!b.problem.empty()) out << " (" << b.problem << ")";
+        if (!chosen && b.health == StoreHealth::Sound) {
+            out << "  <- would be restored";
+            chosen = true;
+        }
+        out << "\n";
+    }
+    return check.health == StoreHealth::Sound || !std::filesystem::exists(store, ec) ? 0 : 1;
+}
+
+}  // namespace
+
+int RunSaveCommand(int argc, char** argv, int first, std::istream& in, std::ostream& out,
+                   std::ostream& err) {
+    SaveArgs args;
+    std::string error;
+    if (!ParseArgs(argc, argv, first, args, error)) {
+        err << "hybridlab save: " << error << "\n" << kUsage;
+        return 2;
+    }
+    if (args.verb == "export") return Export(args, out, err);
+    if (args.verb == "import") return Import(args, in, out, err);
+    return Check(args, out);
+}
+
+}  // namespace hl

@@ -1,0 +1,249 @@
+// The store under a failing disk, a power cut and a killed process: what was acknowledged stays.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <thread>
+
+#include "fault_vfs.h"
+#include "platform/store/store_file.h"
+#include "store_test_support.h"
+
+namespace hl {
+namespace {
+using namespace test;
+
+// The writer of the crash test, in a process started from this program: saves in a loop and
+// reports each acknowledged save on a pipe, until it is killed.
+[[maybe_unused]] const bool kWriterProcess = [] {
+    const char* store = std::getenv("HL_STORE_WRITER");
+    if (store == nullptr) return false;
+    const int fd = std::atoi(std::getenv("HL_STORE_WRITER_FD"));
+    SqliteBackendOptions options;
+    options.backups = false;
+    PrefStore prefs(std::make_shared<SqliteBackend>(store, options));
+    for (int32_t n = prefs.GetInt("Counter", 0) + 1;; ++n) {
+        prefs.SetInt("Counter", n);
+        for (int i = 0; i < 20; ++i) prefs.SetInt("Part" + std::to_string(i), n);
+        if (prefs.Save() && write(fd, &n, sizeof n) != sizeof n) _exit(1);
+    }
+}();
+
+class FaultTest : public StoreFixture {
+protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        FaultVfs::Get().Reset();
+        vfs = kFaultVfsName;
+    }
+    void TearDown() override {
+        FaultVfs::Get().Reset();
+        StoreFixture::TearDown();
+    }
+
+public:
+    // The key "Counter" as another program would read the file now.
+    int64_t CounterOnDisk() {
+        StoreCheck check = CheckStoreFile(path);
+        EXPECT_EQ(check.health, StoreHealth::Sound) << check.problem;
+        EXPECT_EQ(QueryOne(path, "PRAGMA integrity_check"), "ok");
+        auto it = check.values.find("Counter");
+        return it == check.values.end() ? 0 : std::get<int32_t>(it->second);
+    }
+};
+
+TEST_F(FaultTest, AFloatThatIsNotFiniteNeverReachesTheFileNorBlocksTheOthers) {
+    auto store = Open();
+    store->SetFloat("K", 2.5f);
+    ASSERT_TRUE(store->Save());
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                      -std::numeric_limits<float>::infinity()}) {
+        store->SetFloat("K", bad);
+        store->SetFloat("Fresh", bad);
+    }
+    EXPECT_EQ(store->GetFloat("K", 0), 2.5f) << "the last finite value stays";
+    EXPECT_FALSE(store->HasKey("Fresh"));
+    store->SetInt("Other", 5);
+    ASSERT_TRUE(store->Save());
+    store.reset();
+    store = Open();
+    EXPECT_EQ(store->GetInt("Other", 0), 5);
+    EXPECT_EQ(store->GetFloat("K", 0), 2.5f);
+    size_t lines = 0;
+    for (const std::string& line : log) lines += line.find("not finite") != std::string::npos;
+    EXPECT_EQ(lines, 2u) << "once for each key";
+}
+
+TEST_F(FaultTest, AStoreThatCannotBeOpenedIsTriedAgainAtEverySave) {
+    fs::create_directories(path);  // a folder where the file should be
+    auto store = Open();
+    EXPECT_EQ(lastBackend->GetMode(), SqliteBackend::Mode::Unavailable);
+    EXPECT_EQ(Notices(*store), (std::vector<StoreNotice>{{StoreNoticeKind::CannotOpen, 0}}));
+    store->SetInt("Level", 2);
+    EXPECT_FALSE(store->Save());
+    EXPECT_FALSE(store->Save());
+    EXPECT_TRUE(Notices(*store).empty()) << "told once, not at every save";
+    fs::remove(path);
+    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(Notices(*store), (std::vector<StoreNotice>{{StoreNoticeKind::SavingAgain, 0}}));
+    store.reset();
+    EXPECT_EQ(Open()->GetInt("Level", 1), 2);
+}
+
+// A disk that refuses writable opens, and a file that opens read-only without a word.
+class ReadOnlyTest : public FaultTest, public ::testing::WithParamInterface<bool> {
+public:
+    void MakeReadOnly(bool readOnly) {
+        if (GetParam()) FaultVfs::Get().DowngradeWritableOpens(readOnly);
+        else FaultVfs::Get().RefuseWritableOpens(readOnly);
+    }
+};
+
+TEST_P(ReadOnlyTest, AStoreThatCanBeReadButNotWrittenIsOpenedReadOnlyAndNothingIsLost) {
+    {
+        auto store = Open();
+        store->SetFloat("Money", 500);
+        ASSERT_TRUE(store->Save());
+    }
+    MakeReadOnly(true);
+    auto store = Open();
+    EXPECT_EQ(lastBackend->GetMode(), SqliteBackend::Mode::ReadOnly);
+    EXPECT_EQ(store->GetFloat("Money", 30), 500.0f) << "the player sees their game";
+    EXPECT_EQ(Notices(*store), (std::vector<StoreNotice>{{StoreNoticeKind::ReadOnly, 0}}));
+    store->SetFloat("Money", 600);
+    EXPECT_FALSE(store->Save());
+    EXPECT_TRUE(Notices(*store).empty());
+    MakeReadOnly(false);
+    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(Notices(*store), (std::vector<StoreNotice>{{StoreNoticeKind::SavingAgain, 0}}));
+    store.reset();
+    EXPECT_EQ(Open()->GetFloat("Money", 30), 600.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, ReadOnlyTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ReadOnlyFile" : "RefusingDisk"; });
+
+// For every byte count at which the disk fills up (or fails) during a save: the previous save
+// stays whole, the changes wait in memory, the player is told once, and the retry succeeds.
+TEST_F(FaultTest, AFailedSaveKeepsThePreviousSaveWholeAndTheRetrySucceeds) {
+    int failures = 0;
+    for (int code : {SQLITE_FULL, SQLITE_IOERR_WRITE}) {
+        for (int64_t bytes = 0; bytes <= 64 * 1024; bytes += 2048) {
+            FaultVfs::Get().Reset();
+            fs::remove_all(path.parent_path());
+            auto store = Open();
+            for (int i = 0; i < 300; ++i) store->SetInt("Part" + std::to_string(i), 1);
+            store->SetInt("Counter", 1);
+            ASSERT_TRUE(store->Save());
+            Notices(*store);
+            for (int i = 0; i < 300; ++i) store->SetInt("Part" + std::to_string(i), 2);
+            store->SetInt("Counter", 2);
+            FaultVfs::Get().FailWritesAfter(bytes, code);
+            if (store->Save()) continue;
+            ++failures;
+            EXPECT_EQ(store->UnsavedCount(), 301u);
+            EXPECT_EQ(CounterOnDisk(), 1) << bytes;
+            EXPECT_EQ(std::get<int32_t>(CheckStoreFile(path).values.at("Part299")), 1);
+            EXPECT_FALSE(store->Save()) << "the disk is still full";
+            const StoreNoticeKind told = code == SQLITE_FULL ? StoreNoticeKind::DiskFull : StoreNoticeKind::CannotSave;
+            EXPECT_EQ(Notices(*store), (std::vector<StoreNotice>{{told, 0}})) << bytes;
+            FaultVfs::Get().FailWritesAfter(-1, 0);
+            ASSERT_TRUE(store->Save()) << bytes;
+            EXPECT_EQ(Notices(*store), (std::vector<StoreNotice>{{StoreNoticeKind::SavingAgain, 0}}));
+            EXPECT_EQ(CounterOnDisk(), 2);
+            EXPECT_EQ(std::get<int32_t>(CheckStoreFile(path).values.at("Part299")), 2);
+        }
+    }
+    EXPECT_GT(failures, 10) << "the limits must fall inside saves";
+}
+
+// Saves until the power goes at a random write or sync; then the file as the disk kept it.
+// Returns how many trials lost a save that had been acknowledged.
+int PowerCutTrials(FaultTest& test, bool fullSync, int trials, int64_t& counterOnDisk) {
+    std::mt19937 random(fullSync ? 11 : 12);
+    int lost = 0;
+    for (int trial = 0; trial < trials; ++trial) {
+        FaultVfs::Get().Reset();
+        SqliteBackendOptions options = test.Options();
+        options.fullSync = fullSync;
+        options.backups = false;
+        int64_t acknowledged = counterOnDisk;
+        {
+            PrefStore store(std::make_shared<SqliteBackend>(test.path, options));
+            FaultVfs::Get().HoldUnsyncedWritesAndCutAfter(std::uniform_int_distribution<int>(1, 120)(random));
+            for (int32_t n = int32_t(acknowledged) + 1; !FaultVfs::Get().PowerIsCut(); ++n) {
+                store.SetInt("Counter", n);
+                store.SetFloat("Money", float(n) * 1.5f);
+                if (store.Save()) acknowledged = n;
+            }
+        }
+        FaultVfs::Get().Reset();
+        counterOnDisk = test.CounterOnDisk();
+        if (counterOnDisk < acknowledged) ++lost;
+        counterOnDisk = std::max(counterOnDisk, acknowledged);
+        if (::testing::Test::HasFatalFailure()) break;
+    }
+    return lost;
+}
+
+TEST_F(FaultTest, APowerCutLosesNoAcknowledgedSaveAndWithoutFullSyncItWould) {
+    const int trials = std::getenv("HYBRIDLAB_LONG_TESTS") ? 1000 : 80;
+    int64_t counter = 0;
+    EXPECT_EQ(PowerCutTrials(*this, true, trials, counter), 0);
+    EXPECT_GT(counter, trials / 2) << "saves were acknowledged before the cuts";
+    fs::remove_all(path.parent_path());
+    counter = 0;
+    EXPECT_GT(PowerCutTrials(*this, false, trials, counter), 0) << "the test could not tell a weaker sync";
+}
+
+// A child process saves in a loop and reports each acknowledged save; it is killed at a random
+// moment. The store must open, pass its integrity check and hold that save or a later one.
+TEST_F(StoreFixture, AKilledProcessLosesNoAcknowledgedSave) {
+    const int trials = std::getenv("HYBRIDLAB_LONG_TESTS") ? 2000 : 200;
+    std::mt19937 random(5);
+    int64_t lastAcknowledged = 0;
+    for (int trial = 0; trial < trials; ++trial) {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // A process of its own, as the game is: nothing of this one's SQLite state comes along.
+            close(pipeFds[0]);
+            setenv("HL_STORE_WRITER", path.c_str(), 1);
+            setenv("HL_STORE_WRITER_FD", std::to_string(pipeFds[1]).c_str(), 1);
+            execl("/proc/self/exe", "store-writer", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(pipeFds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(1000, 30000)(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        int32_t n = 0;
+        while (read(pipeFds[0], &n, sizeof n) == sizeof n) lastAcknowledged = std::max<int64_t>(lastAcknowledged, n);
+        close(pipeFds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself: " << status;
+
+        if (!fs::exists(path)) {
+            ASSERT_EQ(lastAcknowledged, 0) << "killed before the store was first made";
+            continue;
+        }
+        StoreCheck check = CheckStoreFile(path);
+        ASSERT_EQ(check.health, StoreHealth::Sound) << "trial " << trial << ": " << check.problem;
+        ASSERT_EQ(QueryOne(path, "PRAGMA integrity_check"), "ok") << "trial " << trial;
+        const int32_t onDisk = check.values.count("Counter") ? std::get<int32_t>(check.values.at("Counter")) : 0;
+        ASSERT_GE(onDisk, lastAcknowledged) << "trial " << trial;
+        if (onDisk > 0) ASSERT_EQ(std::get<int32_t>(check.values.at("Part19")), onDisk) << "a save is all or nothing";
+    }
+    EXPECT_GT(lastAcknowledged, trials) << "the children saved before being killed";
+}
+
+}  // namespace
+}  // namespace hl
