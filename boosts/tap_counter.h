@@ -1,6 +1,6 @@
 // What every tap on the tap button advances before it pays: the tap-counting progress rewards.
-// They are built on the tap button, so they implement this and the button finds them in the scene
-// by it.
+// They are built on the tap button, so they implement this and join the taps when they wake; the
+// button reaches them through the list of those that joined, without walking the scene on every tap.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 
 namespace hl {
 
+class Component;
 class Scene;
 
 class TapCounter {
@@ -17,6 +18,10 @@ public:
     virtual void IncreaseTapNumber() = 0;
     // The number of taps the counter runs to (500, 1000); the smaller goal counts first.
     virtual int32_t CountingGoal() const = 0;
+
+protected:
+    // Called by the implementing component when it wakes: from then on, shown or not, taps reach it.
+    void JoinTaps(Component& self);
 };
 
 // The counters a tap advances, in order: of each goal the first counter in scene order that has

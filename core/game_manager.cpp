@@ -190,7 +190,7 @@ void GameManager::SetActiveBoosts() {
     PrefStore& store = Eng().Store();
     if (proffesorBoosts) {
         const float counter = store.GetFloat("ProffesorBoostTime", 0.0f);
-        proffesorBoosts->counter = counter > 0 ? counter : 200.0f;
+        proffesorBoosts->counter = counter > 0 && std::isfinite(counter) ? counter : 200.0f;
         proffesorBoosts->turn = store.GetInt("ProffesorTurn", 0);
     }
     const std::array<std::pair<const char*, TimedBoost*>, 5> rows = {{
@@ -202,7 +202,8 @@ void GameManager::SetActiveBoosts() {
     }};
     for (const auto& [key, boost] : rows) {
         const float t = store.GetFloat(key, 0.0f);
-        if (!boost || !(t > 0)) continue;
+        // A damaged or tampered time (not a number, infinite) restores nothing.
+        if (!boost || !(t > 0) || !std::isfinite(t)) continue;
         if (boost->ShowObjectOnRestore()) boost->Object().SetActive(true);
         boost->StartForSeconds(t);
     }
@@ -240,7 +241,9 @@ void GameManager::CreateLikeIcon(Ref<SceneObject> tr) { StartRoutine(LikeIconRou
 
 TimedRoutine GameManager::LikeIconRoutine(Ref<SceneObject> tr) {
     if (!likeIcon || !tr) co_return;
-    SceneObject* canvasRoot = GetScene().FindAnywhere("Canvas", true);
+    // Found by name once: a purchase (five a second under the automatic purchases) needs it each time.
+    if (!likeIconParent_) likeIconParent_ = GetScene().FindAnywhere("Canvas", true);
+    SceneObject* canvasRoot = likeIconParent_.get();
     SceneObject& copy = GetScene().Instantiate(*likeIcon, canvasRoot);
     copy.transform.localEulerAngles = {};
     copy.SetWorldPosition(tr->WorldPosition());
@@ -252,16 +255,21 @@ TimedRoutine GameManager::LikeIconRoutine(Ref<SceneObject> tr) {
 
 void GameManager::TapLike(Ref<SceneObject> tr) { StartRoutine(TapLikeRoutine(tr)); }
 
-// The DNA one tap earns: `purchase` of the first shown tap button.
-double GameManager::TapPurchase() const {
-    const TapIncome* tap = GetScene().FirstOfType<TapIncome>();
-    return tap ? tap->DnaOfOneTap() : 0;
+// The DNA one tap earns: `purchase` of the first shown tap button. Found once, and again only when
+// the one found is gone or hidden (an automatic tap asks five times a second).
+double GameManager::TapPurchase() {
+    if (!tapOwner_ || !tapOwner_->IsActiveAndEnabled()) {
+        tap_ = GetScene().FirstOfType<TapIncome>();
+        tapOwner_ = dynamic_cast<Component*>(tap_);
+    }
+    return tapOwner_ && tap_ ? tap_->DnaOfOneTap() : 0;
 }
 
 TimedRoutine GameManager::TapLikeRoutine(Ref<SceneObject> tr) {
     if (!tapLikeIcon || !tr || tapLikeIcon->ChildCount() == 0) co_return;
     const int pick = Eng().Rng().Range(0, static_cast<int32_t>(tapLikeIcon->ChildCount()));
-    SceneObject* iconPanel = GetScene().FindAnywhere("IconPanel", true);
+    if (!tapIconParent_) tapIconParent_ = GetScene().FindAnywhere("IconPanel", true);
+    SceneObject* iconPanel = tapIconParent_.get();
     SceneObject& copy = GetScene().Instantiate(*tapLikeIcon->Child(static_cast<size_t>(pick)), iconPanel);
     copy.transform.localEulerAngles = {};
     copy.SetWorldPosition(tr->WorldPosition());

@@ -12,6 +12,7 @@
 namespace hl {
 
 class AdButton;
+class TapIncome;
 
 // The short number format of every DNA amount on screen: two decimals (halves away from zero) and
 // the suffixes K, M, B, T, aa .. ae.
@@ -71,13 +72,18 @@ class GameManager : public SceneSingleton<GameManager> {
     void Describe(Fields& f) override;
 
 private:
-    double TapPurchase() const;
+    double TapPurchase();
     void FlyOut(const Ref<SceneObject>& icon, const Ref<SceneObject>& target);
     TimedRoutine SetFalseCanvas();
     TimedRoutine SetActiveAnimals();
     TimedRoutine InAppRatingRoutine();
     TimedRoutine LikeIconRoutine(Ref<SceneObject> tr);
     TimedRoutine TapLikeRoutine(Ref<SceneObject> tr);
+
+    Ref<SceneObject> likeIconParent_;  // "Canvas", where like icons appear
+    Ref<SceneObject> tapIconParent_;   // "IconPanel", where tap icons appear
+    Ref<Component> tapOwner_;         // the tap button whose DNA per tap the tap icons show
+    TapIncome* tap_ = nullptr;        // the same, through its hook
 };
 
 }  // namespace hl

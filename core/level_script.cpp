@@ -66,6 +66,7 @@ void LevelScript::AddXpToLevel(int32_t xp) {
 
 void LevelScript::RefreshLevelText() {
     if (levelText) levelText->text = Eng().Texts().Get("level") + " " + std::to_string(level);
+    if (badgeText) badgeText->text = std::to_string(level);
 }
 
 void LevelScript::UpdateUI() {
@@ -194,6 +195,7 @@ void LevelScript::Describe(Fields& f) {
     f.Field("needToFinishLevel", needToFinishLevel);
     f.Ref("barImage", barImage);
     f.Ref("levelText", levelText);
+    f.Ref("badgeText", badgeText);
     f.Ref("levelUpButton", levelUpButton);
     f.Ref("HandImage", HandImage);
     f.Ref("HandImageText", HandImageText);

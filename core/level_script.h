@@ -19,6 +19,7 @@ class LevelScript : public SceneSingleton<LevelScript, SecondInstance::DestroysI
 
     Ref<Image> barImage;
     Ref<Text> levelText;
+    Ref<Text> badgeText;  // the level's number on the badge at the bar's end
     Ref<SceneObject> levelUpButton;
     Ref<SceneObject> HandImage;
     Ref<SceneObject> HandImageText;

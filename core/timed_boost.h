@@ -1,4 +1,5 @@
-// What the game manager needs from the timed boosts to carry them across a scene switch.
+// What the game manager and the rewards need from the timed boosts, owned here so that they reach the
+// boosts without including them.
 //
 // The boosts (triple income, triple tap, automatic tap, the professor's discount and gift) derive
 // from TimedBoost; the professor cycle derives from BoostCycle. Neither is registered itself: a scene
@@ -13,7 +14,8 @@ class TimedBoost : public Component {
 public:
     static constexpr const char* kTypeName = "TimedBoost";
 
-    // Remaining seconds of the boost; a boost keeps it at 0 or above while it runs down.
+    // Remaining seconds of the boost. A countdown may leave it a little below 0 (the automatic tap
+    // keeps its last value until the next claim adds to it); the game manager saves it as 0 then.
     float Multipletime = 0;
 
     // The boost's own start method (SetMultipilerToX3WithWheels, SetMultipiliertox3WithFloat, ...):
@@ -26,7 +28,8 @@ public:
     void Describe(Fields& f) override;
 };
 
-// The professor cycle: seconds until the next professor bonus and which bonus comes next.
+// The professor cycle: seconds until the next professor bonus, which bonus comes next, and whether
+// the counter runs (the cycle recomputes that every frame, so a write lasts until its next frame).
 class BoostCycle : public Component {
 public:
     static constexpr const char* kTypeName = "BoostCycle";

@@ -26,7 +26,10 @@ void BoxSelector::Start() {
 }
 
 void BoxSelector::Update(float) {
-    if (numberText) numberText->text = Eng().Texts().Get(selectTime == 0 ? "mom.select" : "dad.select");
+    // Once the dad shows, both spins are done: the title names the pair instead of asking for a spin.
+    const bool bothShown = beeImage && beeImage->ActiveSelf();
+    if (numberText)
+        numberText->text = Eng().Texts().Get(bothShown ? "pair.ready" : selectTime == 0 ? "mom.select" : "dad.select");
 }
 
 void BoxSelector::SelectButtonClicked() { StartRoutine(Reveal()); }
@@ -54,6 +57,8 @@ TimedRoutine BoxSelector::Reveal() {
     co_await Wait(kReelSeconds);
     SetShown(DadParticle.get(), true);
     SetShown(beeImage.get(), true);
+    // Nothing is left to spin: the spin button goes rather than resting greyed.
+    if (selectButton) SetShown(&selectButton->Object(), false);
     co_await Wait(1.0f);
     ChoiceStep();
 }

@@ -76,6 +76,8 @@ class TapProgressReward : public ProgressReward, public TapCounter {
 public:
     int32_t numberOfPressedTap = 0;
 
+    // From its wake on, taps reach it, shown or not.
+    void Awake() override { JoinTaps(*this); }
     void IncreaseTapNumber() override;
     int32_t CountingGoal() const override { return Rules().goal; }
     void Describe(Fields& f) override;

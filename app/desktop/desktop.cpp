@@ -462,7 +462,10 @@ void Desktop::ReportSpeed() {
 }
 
 int Desktop::RunScript() {
-    std::ifstream in(flags_.script);
+    // "-" reads the commands from standard input, as they are typed or piped in.
+    std::ifstream file;
+    if (flags_.script != "-") file.open(flags_.script);
+    std::istream& in = flags_.script == "-" ? std::cin : file;
     if (!in) {
         std::fprintf(stderr, "hybridlab: cannot read the script %s\n", flags_.script.c_str());
         return 1;
@@ -689,6 +692,9 @@ void Desktop::Pointer(Input::Phase phase, int windowX, int windowY) {
             if (Button* b = InSelfOrAncestors<Button>(Eng().UiEvents().HitInterface(*scene, p)); b && b->IsPressable()) {
                 lastPressed_ = b;
                 lastPressTime_ = Eng().Time();
+                // A price the player cannot pay: the button shakes; the press goes on to the game as ever.
+                if (const auto* refusal = b->Object().GetComponent<RefusedPressShake>(); refusal && refusal->Refused())
+                    drawer_->Shake(&b->Object());
             }
     }
     if (phase == Input::Phase::Up) mouseHeld_ = false;

@@ -73,7 +73,7 @@ const DesktopFlag kFlags[] = {
          f.record = v;
          return true;
      }},
-    {"--script", "FILE", "run the script commands below from FILE between frames, answers on stdout",
+    {"--script", "FILE", "run the script commands below from FILE (- for standard input) between frames, answers on stdout",
      [](const std::string& v, DesktopFlags& f, std::string&) {
          f.script = v;
          return true;

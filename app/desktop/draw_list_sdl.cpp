@@ -53,7 +53,13 @@ bool CachedSources::Label(const std::string& text, int pixelSize, bool bold, int
     out.colour = Named(label->colour.get());
     out.width = label->width;
     out.height = label->height;
+    out.lines = label->lines;
+    out.lineSkip = label->lineSkip;
     return true;
+}
+
+bool CachedSources::Measure(const std::string& text, int pixelSize, bool bold, int wrapPixels, LabelSize& out) {
+    return MeasureLabel(texts_.LayOut(text, pixelSize, bold, wrapPixels), out);
 }
 
 // ----------------------------------------------------------------------------------------------

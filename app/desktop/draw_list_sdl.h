@@ -23,6 +23,7 @@ public:
     DrawTexture Sprite(const std::string& name) override;
     bool Label(const std::string& text, int pixelSize, bool bold, int wrapPixels, Align align,
                DrawLabel& out) override;
+    bool Measure(const std::string& text, int pixelSize, bool bold, int wrapPixels, LabelSize& out) override;
     // The desktop's texture behind a draw texture of these sources.
     static const Texture& Of(const DrawTexture& t) { return *static_cast<const Texture*>(t.handle); }
 

@@ -143,32 +143,17 @@ void TextCache::EndFrame() {
     std::erase_if(labels_, [&](const auto& entry) { return frame_ - entry.second.lastUsed > 120; });
 }
 
-Label TextCache::Rasterise(const std::string& rawText, int pixelSize, bool bold, int wrapPixels, Align align) {
-    Label label;
-    TTF_Font* font = fonts_.Text(pixelSize, bold);
-    if (!font) return label;
+TextLines Fonts::LayOut(const std::string& rawText, int pixelSize, bool bold, int wrapPixels) {
+    TextLines out;
+    TTF_Font* font = Text(pixelSize, bold);
+    if (!font) return out;
     const std::string text = StripTags(rawText);
-    const int lineSkip = TTF_FontLineSkip(font);
-    const float emojiScale = static_cast<float>(TTF_FontHeight(font)) * 0.9f / kEmojiBitmapHeight;
-    TTF_Font* emojiFont = fonts_.Emoji();
-
-    const auto runWidth = [&](const TextRun& r) {
-        int w = 0, h = 0;
-        if (r.emoji && emojiFont) {
-            TTF_SizeUTF8(emojiFont, r.text.c_str(), &w, &h);
-            return static_cast<int>(std::lround(static_cast<float>(w) * emojiScale));
-        }
-        TTF_SizeUTF8(font, r.text.c_str(), &w, &h);
-        return w;
-    };
+    out.lineSkip = TTF_FontLineSkip(font);
     const auto lineWidth = [&](const std::string& line) {
         int w = 0;
-        for (const TextRun& r : SplitEmojiRuns(line)) w += runWidth(r);
+        for (const TextRun& r : SplitEmojiRuns(line)) w += RunWidth(r, pixelSize, bold);
         return w;
     };
-
-    // Lines: the text's own breaks, then words wrapped to the width.
-    std::vector<std::string> lines;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
@@ -182,25 +167,53 @@ Label TextCache::Rasterise(const std::string& rawText, int pixelSize, bool bold,
             const std::string word = paragraph.substr(w, space - w);
             const std::string tryLine = line.empty() ? word : line + " " + word;
             if (!line.empty() && lineWidth(tryLine) > wrapPixels) {
-                lines.push_back(line);
+                out.lines.push_back(line);
                 line = word;
             } else {
                 line = tryLine;
             }
             w = space + 1;
         }
-        lines.push_back(wrapPixels > 0 ? line : paragraph);
+        out.lines.push_back(wrapPixels > 0 ? line : paragraph);
         start = end + 1;
     }
-
-    std::vector<int> widths;
-    int width = 1;
-    for (const auto& l : lines) {
-        widths.push_back(lineWidth(l));
-        width = std::max(width, widths.back());
+    out.width = 1;
+    for (const auto& l : out.lines) {
+        out.widths.push_back(lineWidth(l));
+        out.width = std::max(out.width, out.widths.back());
     }
-    width = std::min(width, kMaxLabelPixels);
-    const int height = std::min(lineSkip * static_cast<int>(lines.size()), kMaxLabelPixels);
+    out.width = std::min(out.width, kMaxLabelPixels);
+    out.height = std::min(out.lineSkip * static_cast<int>(out.lines.size()), kMaxLabelPixels);
+    return out;
+}
+
+int Fonts::RunWidth(const TextRun& r, int pixelSize, bool bold) {
+    int w = 0, h = 0;
+    if (r.emoji && emoji_) {
+        TTF_SizeUTF8(emoji_, r.text.c_str(), &w, &h);
+        return static_cast<int>(std::lround(static_cast<float>(w) * EmojiScale(pixelSize, bold)));
+    }
+    if (TTF_Font* font = Text(pixelSize, bold)) TTF_SizeUTF8(font, r.text.c_str(), &w, &h);
+    return w;
+}
+
+float Fonts::EmojiScale(int pixelSize, bool bold) {
+    TTF_Font* font = Text(pixelSize, bold);
+    return font ? static_cast<float>(TTF_FontHeight(font)) * 0.9f / kEmojiBitmapHeight : 1.0f;
+}
+
+Label TextCache::Rasterise(const std::string& rawText, int pixelSize, bool bold, int wrapPixels, Align align) {
+    Label label;
+    const TextLines laid = fonts_.LayOut(rawText, pixelSize, bold, wrapPixels);
+    if (laid.lines.empty()) return label;
+    const std::vector<std::string>& lines = laid.lines;
+    const std::vector<int>& widths = laid.widths;
+    const int width = laid.width, height = laid.height, lineSkip = laid.lineSkip;
+    TTF_Font* font = fonts_.Text(pixelSize, bold);
+    const float emojiScale = fonts_.EmojiScale(pixelSize, bold);
+    TTF_Font* emojiFont = fonts_.Emoji();
+    const auto runWidth = [&](const TextRun& r) { return fonts_.RunWidth(r, pixelSize, bold); };
+
     SurfacePtr ink = BlankSurface(width, height);
     SurfacePtr colour;
     if (!ink) return label;
@@ -238,6 +251,8 @@ Label TextCache::Rasterise(const std::string& rawText, int pixelSize, bool bold,
     if (colour) label.colour = MakeTexture(renderer_, colour.get());
     label.width = width;
     label.height = height;
+    label.lines = static_cast<int>(lines.size());
+    label.lineSkip = lineSkip;
     return label;
 }
 

@@ -113,6 +113,10 @@ void SceneWalk::Build(const Scene* scene, const ViewMapping& view, DrawList& out
     white_ = sources_.Sprite("");
     currentClip_ = view.CanvasArea();
     lists_.clear();
+    panels_.clear();
+    currentModal_ = nullptr;
+    if (layout_) layout_->clear();
+    if (fits_.size() > 2048) fits_.clear();
 
     const Camera* camera = scene ? Camera::Main(*scene) : nullptr;
     const Color background = camera ? camera->background : Color{0.1f, 0.12f, 0.16f, 1};
@@ -126,9 +130,12 @@ void SceneWalk::Build(const Scene* scene, const ViewMapping& view, DrawList& out
                 canvases.push_back(c);
         std::stable_sort(canvases.begin(), canvases.end(),
                          [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+        canvasIndex_ = 0;
         for (Canvas* c : canvases) {
             const SceneObject* parent = c->Object().Parent();
             DrawInterface(c->Object(), parent ? parent->WorldMatrix() : Affine{}, {});
+            DrawPanels();  // a canvas's shown modal panels over the rest of it
+            ++canvasIndex_;
         }
         // Open drop-down lists lie over everything.
         for (const DeferredList& list : lists_) DrawDropdownList(list);
@@ -172,6 +179,12 @@ void SceneWalk::DrawWorld(const Scene& scene, const Camera* camera) {
 
 void SceneWalk::DrawInterface(const SceneObject& o, const Affine& parentMatrix, Vec2 offset) {
     if (!o.ActiveInHierarchy() || o.DestroyPending()) return;
+    const Modal* modal = o.GetComponent<Modal>();
+    const bool isModal = modal && modal->IsEnabled();
+    if (isModal && drawingPanel_ != &o) {
+        panels_.push_back({&o, parentMatrix, offset, currentClip_});
+        return;
+    }
     if (shakeLeft_ > 0 && shaken_.get() == &o) {
         const float fade = shakeLeft_ / kShakeSeconds;
         offset.x += kShakeAmplitude * fade * std::sin(2 * kPi * kShakeHertz * shakeAge_);
@@ -179,6 +192,8 @@ void SceneWalk::DrawInterface(const SceneObject& o, const Affine& parentMatrix, 
     Mapper m;
     m.m = parentMatrix * o.LocalMatrix();
     m.offset = offset;
+    const SceneObject* outerModal = currentModal_;
+    if (isModal) currentModal_ = &o;
 
     const Button* button = o.GetComponent<Button>();
     Color tint;
@@ -186,23 +201,72 @@ void SceneWalk::DrawInterface(const SceneObject& o, const Affine& parentMatrix, 
         if (!button->interactable) tint = kGreyedTint;
         else if (button->pressed) tint = kPressedTint;
     }
+    bool shown = button && button->IsEnabled() && o.hasRect;
+    Quad ink{};
+    bool hasInk = false;
     for (const auto& c : o.Components()) {
         if (!c->IsEnabled()) continue;
         if (const auto* image = dynamic_cast<const Image*>(c.get())) {
             if (o.hasRect) DrawImage(*image, o, m, tint);
+            shown = shown || (o.hasRect && image->color.a > 0.002f);
         } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
-            if (o.hasRect) DrawText(*text, o, m);
+            if (o.hasRect && DrawText(*text, o, m, &ink)) shown = hasInk = true;
         } else if (const auto* burst = dynamic_cast<const ParticleEffect*>(c.get())) {
             if (burst->playing) DrawParticles(*burst, o, m, false);
         } else if (const auto* dropdown = dynamic_cast<const Dropdown*>(c.get())) {
             if (dropdown->expanded && o.hasRect) lists_.push_back({dropdown, m});
         }
     }
+    if (layout_ && shown) Record(o, m, hasInk ? &ink : nullptr);
     const auto* scroll = o.GetComponent<ScrollView>();
+    const auto* mask = o.GetComponent<Mask>();
     const PixelRect outerClip = currentClip_;
-    if (scroll && scroll->IsEnabled() && o.hasRect) currentClip_ = ClipOf(o, m);
+    if (((scroll && scroll->IsEnabled()) || (mask && mask->IsEnabled())) && o.hasRect) currentClip_ = ClipOf(o, m);
     for (const auto& child : o.Children()) DrawInterface(*child, m.m, offset);
     currentClip_ = outerClip;
+    currentModal_ = outerModal;
+}
+
+void SceneWalk::DrawPanels() {
+    // Drawing a panel may defer a panel inside it: that one comes after.
+    for (size_t i = 0; i < panels_.size(); ++i) {
+        const DeferredPanel panel = panels_[i];
+        const PixelRect saved = currentClip_;
+        const SceneObject* savedModal = currentModal_;
+        currentClip_ = panel.clip;
+        drawingPanel_ = panel.object;
+        DrawInterface(*panel.object, panel.parentMatrix, panel.offset);
+        drawingPanel_ = nullptr;
+        currentClip_ = saved;
+        currentModal_ = savedModal;
+    }
+    panels_.clear();
+}
+
+void SceneWalk::Record(const SceneObject& o, const Mapper& m, const Quad* ink) {
+    LaidOutElement e;
+    e.object = &o;
+    e.canvas = canvasIndex_;
+    e.order = static_cast<int>(layout_->size());
+    const float x0 = -o.rect.pivot.x * o.rect.size.x, y0 = -o.rect.pivot.y * o.rect.size.y;
+    e.box = WindowBox(m, x0, y0, x0 + o.rect.size.x, y0 + o.rect.size.y);
+    e.isText = ink != nullptr;
+    if (ink) e.ink = WindowBox(m, ink->x0, ink->y0, ink->x1, ink->y1);
+    const Button* button = o.GetComponent<Button>();
+    e.isButton = button && button->IsEnabled();
+    e.modal = currentModal_;
+    e.clip = currentClip_;
+    layout_->push_back(e);
+}
+
+PixelRect SceneWalk::WindowBox(const Mapper& m, float x0, float y0, float x1, float y1) const {
+    Bounds bounds;
+    for (Vec2 corner : {Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x1, y1}, Vec2{x0, y1}})
+        bounds.Take(ToWindow(m, corner.x, corner.y));
+    PixelRect r{static_cast<int>(std::lround(bounds.left)), static_cast<int>(std::lround(bounds.top)), 0, 0};
+    r.w = static_cast<int>(std::lround(bounds.right)) - r.x;
+    r.h = static_cast<int>(std::lround(bounds.bottom)) - r.y;
+    return r;
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -280,26 +344,107 @@ void SceneWalk::DrawImage(const Image& image, const SceneObject& o, const Mapper
     EmitQuads(t, quads, m, color);
 }
 
-void SceneWalk::DrawText(const Text& text, const SceneObject& o, const Mapper& m) {
-    const Align align = text.alignment == "left" ? Align::Left : text.alignment == "right" ? Align::Right : Align::Center;
-    const float x0 = -o.rect.pivot.x * o.rect.size.x, y0 = -o.rect.pivot.y * o.rect.size.y;
-    DrawLabelIn(text.text, text.fontSize, text.bold, align, text.color, x0, y0, x0 + o.rect.size.x, y0 + o.rect.size.y, m);
+int SceneWalk::LabelPixels(float fontSize, const Mapper& m) const {
+    return std::min(QuantisedPixels(fontSize * m.Scale() * view_.scale), 400);
 }
 
-void SceneWalk::DrawLabelIn(const std::string& text, int fontSize, bool bold, Align align, Color color, float x0,
-                            float y0, float x1, float y1, const Mapper& m) {
-    if (text.empty() || fontSize <= 0 || color.a <= 0.002f) return;
-    const int pixels = std::min(QuantisedPixels(static_cast<float>(fontSize) * m.Scale() * view_.scale), 400);
-    if (pixels < 3) return;
-    const float k = static_cast<float>(pixels) / static_cast<float>(fontSize);  // label pixels per local unit
+bool SceneWalk::DrawText(const Text& text, const SceneObject& o, const Mapper& m, Quad* drawn) {
+    const Align align = text.alignment == "left" ? Align::Left : text.alignment == "right" ? Align::Right : Align::Center;
+    const float x0 = -o.rect.pivot.x * o.rect.size.x, y0 = -o.rect.pivot.y * o.rect.size.y;
+    const float x1 = x0 + o.rect.size.x, y1 = y0 + o.rect.size.y;
+    const int pixels = text.fontSize > 0 ? LabelPixels(static_cast<float>(text.fontSize), m) : 0;
+    if (!text.bestFit || pixels < 3 || text.text.empty())
+        return DrawLabelIn(text.text, text.fontSize, text.bold, align, text.color, x0, y0, x1, y1, m, 0, 0, drawn);
+    const float k = static_cast<float>(pixels) / static_cast<float>(text.fontSize);
+    const int minPixels = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.minFontSize) * k)), 3, pixels);
+    const Fitted fit = FitLabel(text.text, pixels, minPixels, text.bold, (x1 - x0) * k, (y1 - y0) * k);
+    return DrawLabelIn(fit.text, text.fontSize, text.bold, align, text.color, x0, y0, x1, y1, m, fit.pixels, k, drawn);
+}
+
+namespace {
+
+// The byte offsets at which the code points of UTF-8 text start, and its length.
+std::vector<size_t> CodePointStarts(const std::string& s) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < s.size(); ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) starts.push_back(i);
+    starts.push_back(s.size());
+    return starts;
+}
+
+}  // namespace
+
+SceneWalk::Fitted SceneWalk::FitLabel(const std::string& text, int pixels, int minPixels, bool bold, float boxWidth,
+                                      float boxHeight) {
+    std::string key = text;
+    key += '\x1f' + std::to_string(pixels) + ',' + std::to_string(minPixels) + (bold ? "b" : "r") +
+           std::to_string(std::lround(boxWidth)) + 'x' + std::to_string(std::lround(boxHeight));
+    if (auto it = fits_.find(key); it != fits_.end()) return it->second;
+    const auto fits = [&](const std::string& t, int p) {
+        LabelSize size;
+        if (!sources_.Measure(t, p, bold, 0, size)) return true;  // nothing shows
+        const int ink = (size.lines - 1) * size.lineSkip + p;
+        return static_cast<float>(size.width) <= boxWidth + 0.5f && static_cast<float>(ink) <= boxHeight + 0.5f;
+    };
+    Fitted fit{text, pixels};
+    if (!fits(text, pixels)) {
+        // A first guess from the overshoot, then down a pixel at a time.
+        LabelSize size;
+        int p = pixels - 1;
+        if (sources_.Measure(text, pixels, bold, 0, size) && size.width > 0) {
+            const float ratio = std::min(boxWidth / static_cast<float>(size.width),
+                                         boxHeight / static_cast<float>((size.lines - 1) * size.lineSkip + pixels));
+            p = std::min(p, static_cast<int>(static_cast<float>(pixels) * ratio) + 1);
+        }
+        p = std::max(p, minPixels);
+        while (p > minPixels && !fits(text, p)) --p;
+        fit.pixels = p;
+        if (!fits(text, p)) {
+            // The longest beginning that fits with an ellipsis after it.
+            const std::vector<size_t> starts = CodePointStarts(text);
+            const auto cut = [&](size_t n) {
+                std::string t = text.substr(0, starts[n]);
+                while (!t.empty() && t.back() == ' ') t.pop_back();
+                return t + "\u2026";
+            };
+            size_t lo = 0, hi = starts.size() - 1;  // cut(lo) is the fallback: the ellipsis alone
+            while (lo + 1 < hi) {
+                const size_t mid = (lo + hi) / 2;
+                if (fits(cut(mid), p)) lo = mid;
+                else hi = mid;
+            }
+            fit.text = cut(lo);
+        }
+    }
+    fits_.emplace(std::move(key), fit);
+    return fit;
+}
+
+bool SceneWalk::DrawLabelIn(const std::string& text, int fontSize, bool bold, Align align, Color color, float x0,
+                            float y0, float x1, float y1, const Mapper& m, int pixels, float k, Quad* drawn) {
+    if (text.empty() || fontSize <= 0 || color.a <= 0.002f) return false;
+    const bool fitted = pixels > 0;
+    if (!fitted) pixels = LabelPixels(static_cast<float>(fontSize), m);
+    if (pixels < 3) return false;
+    if (!fitted) k = static_cast<float>(pixels) / static_cast<float>(fontSize);  // label pixels per local unit
     DrawLabel label;
-    if (!sources_.Label(text, pixels, bold, static_cast<int>((x1 - x0) * k), align, label)) return;
+    // A fitted label keeps to its lines; any other wraps to its box.
+    const int wrap = fitted ? 0 : static_cast<int>((x1 - x0) * k);
+    if (!sources_.Label(text, pixels, bold, wrap, align, label)) return false;
     const float w = static_cast<float>(label.width) / k, h = static_cast<float>(label.height) / k;
     const float left = align == Align::Left ? x0 : align == Align::Right ? x1 - w : (x0 + x1 - w) / 2;
     const float bottom = (y0 + y1 - h) / 2;
     const std::vector<Quad> quad{{left, bottom, left + w, bottom + h, 0, 1, 0, 1}};
     if (label.ink) EmitQuads(label.ink, quad, m, color);
     if (label.colour) EmitQuads(label.colour, quad, m, {1, 1, 1, color.a});
+    if (drawn) {
+        // The ink of the lines: the line skip's leading below the last line is not the text's.
+        const float inkHeight =
+            label.lineSkip > 0 ? static_cast<float>((label.lines - 1) * label.lineSkip + pixels) / k : h;
+        const float middle = (y0 + y1) / 2;
+        *drawn = {left, middle - inkHeight / 2, left + w, middle + inkHeight / 2, 0, 1, 0, 1};
+    }
+    return true;
 }
 
 void SceneWalk::DrawSpriteRenderer(const SpriteRenderer& r, const Camera& camera) {
@@ -474,13 +619,7 @@ void SceneWalk::Add(DrawItem item, float left, float top, float right, float bot
 
 PixelRect SceneWalk::ClipOf(const SceneObject& o, const Mapper& m) const {
     const float x0 = -o.rect.pivot.x * o.rect.size.x, y0 = -o.rect.pivot.y * o.rect.size.y;
-    const float x1 = x0 + o.rect.size.x, y1 = y0 + o.rect.size.y;
-    Bounds bounds;
-    for (Vec2 corner : {Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x1, y1}, Vec2{x0, y1}})
-        bounds.Take(ToWindow(m, corner.x, corner.y));
-    PixelRect r{static_cast<int>(std::lround(bounds.left)), static_cast<int>(std::lround(bounds.top)), 0, 0};
-    r.w = static_cast<int>(std::lround(bounds.right)) - r.x;
-    r.h = static_cast<int>(std::lround(bounds.bottom)) - r.y;
+    const PixelRect r = WindowBox(m, x0, y0, x0 + o.rect.size.x, y0 + o.rect.size.y);
     PixelRect clipped;
     Intersect(r, currentClip_, clipped);  // nothing of the clip left: an empty one
     return clipped;

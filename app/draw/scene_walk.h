@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/draw/draw_list.h"
@@ -37,6 +38,25 @@ struct ViewMapping {
 struct DrawLabel {
     DrawTexture ink, colour;     // either may be none
     int width = 0, height = 0;  // pixels at the rasterised size
+    int lines = 1, lineSkip = 0;
+};
+
+// A text's size as the front end would draw it, in pixels.
+struct LabelSize {
+    int width = 0, height = 0;  // the whole label: lines times the line skip
+    int lineSkip = 0, lines = 0;
+};
+
+// A shown interface element as the walk laid it out, for checking a screen. Boxes are window pixels.
+struct LaidOutElement {
+    const SceneObject* object = nullptr;
+    int canvas = 0;                      // the root canvas it is drawn in, counted in drawing order
+    int order = 0;                       // drawing order within the frame
+    PixelRect box;                       // its rect
+    PixelRect clip;                      // what of the window it may draw in
+    bool isText = false, isButton = false;
+    PixelRect ink;                       // a text: the drawn label (its lines' ink height)
+    const SceneObject* modal = nullptr;  // the innermost modal panel it lies in
 };
 
 // The textures a front end draws with, asked for as the walk meets them.
@@ -48,6 +68,8 @@ public:
     // `text` at `pixelSize` window pixels, wrapped to `wrapPixels` (0: no wrap); false when nothing shows.
     virtual bool Label(const std::string& text, int pixelSize, bool bold, int wrapPixels, Align align,
                        DrawLabel& out) = 0;
+    // The size `text` would be drawn at, as Label draws it; false when nothing would show.
+    virtual bool Measure(const std::string& text, int pixelSize, bool bold, int wrapPixels, LabelSize& out) = 0;
 };
 
 class SceneWalk {
@@ -56,6 +78,17 @@ public:
 
     // Replaces `out` with the draw items of `scene` (just the background without one).
     void Build(const Scene* scene, const ViewMapping& view, DrawList& out);
+    // With a list, the next Builds also list every shown element as laid out (null: no more).
+    void RecordLayout(std::vector<LaidOutElement>* out) { layout_ = out; }
+
+    // A best-fit label in a box of `boxWidth` x `boxHeight` label pixels: the largest pixel size from
+    // `pixels` down to `minPixels` at which the text fits, and at the smallest the text cut with an
+    // ellipsis where it still does not.
+    struct Fitted {
+        std::string text;
+        int pixels = 0;
+    };
+    Fitted FitLabel(const std::string& text, int pixels, int minPixels, bool bold, float boxWidth, float boxHeight);
 
     // The haptic pulse: a brief small shake of an element and everything on it.
     void Shake(SceneObject* element);
@@ -89,9 +122,16 @@ private:
     void DrawWorld(const Scene& scene, const Camera* camera);
     void DrawInterface(const SceneObject& o, const Affine& parentMatrix, Vec2 offset);
     void DrawImage(const Image& image, const SceneObject& o, const Mapper& m, Color tint);
-    void DrawText(const Text& text, const SceneObject& o, const Mapper& m);
-    void DrawLabelIn(const std::string& text, int fontSize, bool bold, Align align, Color color, float x0, float y0,
-                     float x1, float y1, const Mapper& m);
+    bool DrawText(const Text& text, const SceneObject& o, const Mapper& m, Quad* drawn);
+    void DrawPanels();
+    // Draws a label in a box of local units; `pixels` is its size in window pixels, `k` the window
+    // pixels of a local unit at the label's full size (0: the label is drawn at its full size).
+    // Returns the drawn label's local box, bottom left and top right.
+    bool DrawLabelIn(const std::string& text, int fontSize, bool bold, Align align, Color color, float x0, float y0,
+                     float x1, float y1, const Mapper& m, int pixels = 0, float k = 0, Quad* drawn = nullptr);
+    int LabelPixels(float fontSize, const Mapper& m) const;
+    PixelRect WindowBox(const Mapper& m, float x0, float y0, float x1, float y1) const;
+    void Record(const SceneObject& o, const Mapper& m, const Quad* ink);
     void DrawSpriteRenderer(const SpriteRenderer& r, const Camera& camera);
     void DrawParticles(const ParticleEffect& p, const SceneObject& o, const Mapper& m, bool world);
     void DrawDropdownList(const DeferredList& list);
@@ -111,6 +151,20 @@ private:
     DrawTexture white_;  // the plain texture: a rectangle of it is a fill
     PixelRect currentClip_;
     std::vector<DeferredList> lists_;
+    // Modal panels wait for the end of their canvas.
+    struct DeferredPanel {
+        const SceneObject* object;
+        Affine parentMatrix;
+        Vec2 offset;
+        PixelRect clip;
+    };
+    std::vector<DeferredPanel> panels_;
+    const SceneObject* drawingPanel_ = nullptr;  // the deferred panel being drawn now
+    const SceneObject* currentModal_ = nullptr;
+    std::vector<LaidOutElement>* layout_ = nullptr;
+    int canvasIndex_ = 0;
+    // Best fits of the labels drawn lately: the same label in the same box fits the same way.
+    std::unordered_map<std::string, Fitted> fits_;
 
     Ref<SceneObject> shaken_;
     float shakeLeft_ = 0, shakeAge_ = 0;

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "boosts/boosts_content_check.h"
 #include "evolution/evolution_content_check.h"
 #include "evolution/saved_name_check.h"
 #include "platform/scene/animation.h"
@@ -86,6 +87,7 @@ std::vector<std::string> CheckContent(const std::filesystem::path& contentDir) {
             CheckInterfaceShell(*scene, content, texts, file, problems);
             for (auto& n : RoomNameKeys(*scene, file)) roomNames.push_back(std::move(n));
             for (const auto& p : CheckEvolutionContent(*scene, content, file)) problems.push_back(p);
+            for (const auto& p : CheckBoostContent(*scene, file)) problems.push_back(p);
             // Clips and event actions of every animated object.
             for (AnimationPlayer* player : scene->ComponentsOfType<AnimationPlayer>(true))
                 for (const auto& p : animations.CheckPlayer(*player)) problems.push_back(file + ": " + p);

@@ -10,6 +10,8 @@ EM_JS(void, hl_js_upload, (uint32_t id, const uint8_t* rgba, int w, int h), { Mo
 EM_JS(void, hl_js_drop, (uint32_t id), { Module.hl.drop(id); });
 EM_JS(void, hl_js_label, (uint32_t ink, uint32_t colour, const char* text, int size, int bold, int wrap, int align, int* out),
       { Module.hl.label(ink, colour, UTF8ToString(text), size, !!bold, wrap, align, out); });
+EM_JS(void, hl_js_measure, (const char* text, int size, int bold, int wrap, int* out),
+      { Module.hl.measure(UTF8ToString(text), size, !!bold, wrap, out); });
 EM_JS(uint8_t*, hl_js_glyph, (const char* text, int bold, int emoji, int* out),
       { return Module.hl.glyph(UTF8ToString(text), !!bold, !!emoji, out); });
 EM_JS(int, hl_js_has_sound, (const char* name), { return Module.hl.hasSound(UTF8ToString(name)) ? 1 : 0; });
@@ -32,11 +34,17 @@ void UploadPicture(uint32_t id, const Picture& p) {
 
 void DropTexture(uint32_t id) { hl_js_drop(id); }
 
-LabelSize MakeLabel(uint32_t inkId, uint32_t colourId, const std::string& text, int pixelSize, bool bold,
-                    int wrapPixels, Align align) {
-    int out[4] = {0, 0, 0, 0};
+LabelLayout MakeLabel(uint32_t inkId, uint32_t colourId, const std::string& text, int pixelSize, bool bold,
+                      int wrapPixels, Align align) {
+    int out[6] = {0, 0, 0, 0, 0, 0};
     hl_js_label(inkId, colourId, text.c_str(), pixelSize, bold, wrapPixels, static_cast<int>(align), out);
-    return {out[0], out[1], out[2] != 0, out[3] != 0};
+    return {out[0], out[1], out[2] != 0, out[3] != 0, out[4], out[5]};
+}
+
+LabelLayout MeasureLabel(const std::string& text, int pixelSize, bool bold, int wrapPixels) {
+    int out[6] = {0, 0, 0, 0, 0, 0};
+    hl_js_measure(text.c_str(), pixelSize, bold, wrapPixels, out);
+    return {out[0], out[1], false, false, out[4], out[5]};
 }
 
 Picture Glyph(const std::string& utf8, bool bold, bool emoji) {

@@ -14,14 +14,17 @@ namespace hl::web {
 void UploadPicture(uint32_t id, const Picture& picture);
 void DropTexture(uint32_t id);
 
-struct LabelSize {
+struct LabelLayout {
     int width = 0, height = 0;
     bool ink = false, colour = false;  // which of the two textures hold anything
+    int lines = 0, lineSkip = 0;
 };
 // Lays out and draws `text` (tags already stripped) in DejaVu at `pixelSize`: white ink into texture
 // `inkId`, emoji in their colours into `colourId`.
-LabelSize MakeLabel(uint32_t inkId, uint32_t colourId, const std::string& text, int pixelSize, bool bold,
+LabelLayout MakeLabel(uint32_t inkId, uint32_t colourId, const std::string& text, int pixelSize, bool bold,
                     int wrapPixels, Align align);
+// The size `text` would be laid out at, as MakeLabel lays it out (nothing drawn).
+LabelLayout MeasureLabel(const std::string& text, int pixelSize, bool bold, int wrapPixels);
 // A glyph picture for a sprite recipe: white ink text, or an emoji in colour (empty when the
 // browser has no such emoji).
 Picture Glyph(const std::string& utf8, bool bold, bool emoji);

@@ -73,9 +73,11 @@ bool WebSources::Label(const std::string& text, int pixelSize, bool bold, int wr
         if (!MayMakeMore()) return false;
         CachedLabel label;
         const uint32_t inkId = NextId(), colourId = NextId();
-        const web::LabelSize size = web::MakeLabel(inkId, colourId, StripTags(text), pixelSize, bold, wrapPixels, align);
+        const web::LabelLayout size = web::MakeLabel(inkId, colourId, StripTags(text), pixelSize, bold, wrapPixels, align);
         label.width = size.width;
         label.height = size.height;
+        label.lines = size.lines;
+        label.lineSkip = size.lineSkip;
         if (size.ink) label.ink = std::make_unique<Texture>(Texture{inkId, size.width, size.height, 0});
         if (size.colour) label.colour = std::make_unique<Texture>(Texture{colourId, size.width, size.height, 0});
         it = labels_.emplace(std::move(key), std::move(label)).first;
@@ -87,7 +89,21 @@ bool WebSources::Label(const std::string& text, int pixelSize, bool bold, int wr
     out.colour = Named(label.colour.get());
     out.width = label.width;
     out.height = label.height;
+    out.lines = label.lines;
+    out.lineSkip = label.lineSkip;
     return true;
+}
+
+bool WebSources::Measure(const std::string& text, int pixelSize, bool bold, int wrapPixels, LabelSize& out) {
+    if (text.empty() || pixelSize <= 0) return false;
+    std::string key = std::to_string(pixelSize) + (bold ? "b|" : "r|") + std::to_string(wrapPixels) + "|" + text;
+    auto it = measured_.find(key);
+    if (it == measured_.end()) {
+        const web::LabelLayout laid = web::MeasureLabel(StripTags(text), pixelSize, bold, wrapPixels);
+        it = measured_.emplace(std::move(key), LabelSize{laid.width, laid.height, laid.lineSkip, laid.lines}).first;
+    }
+    out = it->second;
+    return out.lines > 0;
 }
 
 void WebSources::EndFrame() {

@@ -23,6 +23,7 @@ public:
 
     DrawTexture Sprite(const std::string& name) override;
     bool Label(const std::string& text, int pixelSize, bool bold, int wrapPixels, Align align, DrawLabel& out) override;
+    bool Measure(const std::string& text, int pixelSize, bool bold, int wrapPixels, LabelSize& out) override;
     // Making pictures and labels is spread over frames, so that a scene full of new ones does not
     // hold the page still: once a frame has spent `budget` on them, the rest wait for the next frames
     // (and are not drawn until then). The white texture is always there.
@@ -42,7 +43,7 @@ private:
     };
     struct CachedLabel {
         std::unique_ptr<Texture> ink, colour;
-        int width = 0, height = 0;
+        int width = 0, height = 0, lines = 0, lineSkip = 0;
         uint64_t lastUsed = 0;
     };
     static DrawTexture Named(const Texture* t);
@@ -57,6 +58,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Texture>> sprites_;  // null: no recipe or a faulty one
     std::set<std::string> reported_;
     std::unordered_map<std::string, CachedLabel> labels_;
+    std::unordered_map<std::string, LabelSize> measured_;  // sizes asked for, kept: a text's size never changes
     uint64_t frame_ = 0;
     std::chrono::steady_clock::time_point budgetEnd_ = std::chrono::steady_clock::time_point::max();
     bool pending_ = false;

@@ -10,8 +10,11 @@ namespace hl {
 
 HL_REGISTER_COMPONENT(Canvas);
 HL_REGISTER_COMPONENT(Text);
+HL_REGISTER_COMPONENT(Modal);
+HL_REGISTER_COMPONENT(Mask);
 HL_REGISTER_COMPONENT(Image);
 HL_REGISTER_COMPONENT(Button);
+HL_REGISTER_COMPONENT(RefusedPressShake);
 HL_REGISTER_COMPONENT(Dropdown);
 HL_REGISTER_COMPONENT(LayoutElement);
 HL_REGISTER_COMPONENT(ScrollView);
@@ -61,6 +64,8 @@ void Text::Describe(Fields& f) {
     f.Field("fontSize", fontSize);
     f.Field("alignment", alignment);
     f.Field("bold", bold);
+    f.Field("bestFit", bestFit);
+    f.Field("minFontSize", minFontSize);
 }
 
 void Image::SetFill(float amount) { fillAmount = std::clamp(amount, 0.0f, 1.0f); }
@@ -85,6 +90,16 @@ void Button::Describe(Fields& f) {
     f.Calls("onClick", onClick);
     f.Field("pressed", pressed);
     f.Action("Submit", &Button::Submit);
+}
+
+bool RefusedPressShake::Refused() const {
+    return IsActiveAndEnabled() && image && !whenSprite.empty() && image->sprite == whenSprite;
+}
+
+void RefusedPressShake::Describe(Fields& f) {
+    Component::Describe(f);
+    f.Ref("image", image);
+    f.Field("whenSprite", whenSprite);
 }
 
 void Dropdown::SetValue(int index) {

@@ -36,7 +36,22 @@ class Text : public Graphic {
     int fontSize = 40;
     std::string alignment = "center";  // left, center, right
     bool bold = false;
+    // Best fit: a label too big for its rect is drawn smaller, down to `minFontSize`, and what still
+    // does not fit is cut with an ellipsis. Such a label keeps to one line unless it has line breaks.
+    bool bestFit = false;
+    int minFontSize = 20;
     void Describe(Fields& f) override;
+};
+
+// A panel that, while shown, lies above every other element of its canvas (its dim with it): the
+// front end draws it after the rest of the canvas, whatever its place among its siblings.
+class Modal : public Component {
+    HL_COMPONENT(Modal)
+};
+
+// Clips what its element's children draw to the element's rect (a reel's window, a list's frame).
+class Mask : public Component {
+    HL_COMPONENT(Mask)
 };
 
 class Image : public Graphic {
@@ -58,6 +73,17 @@ class Button : public Component {
     bool Submit();
     bool IsPressable() const { return interactable && IsActiveAndEnabled(); }
     bool pressed = false;  // held down right now (drawn darker)
+    void Describe(Fields& f) override;
+};
+
+// A buy or upgrade button that answers a press the player cannot afford with a short shake of the
+// button: it cannot be afforded while `image` shows `whenSprite` (the look the game gives it then).
+// The press itself goes on as ever; only the front end's drawing moves.
+class RefusedPressShake : public Component {
+    HL_COMPONENT(RefusedPressShake)
+    Ref<Image> image;
+    std::string whenSprite;
+    bool Refused() const;
     void Describe(Fields& f) override;
 };
 

@@ -13,69 +13,14 @@ namespace {
 
 using testing::CharacterSwitchProbe;
 using testing::TapButtonProbe;
-using Log = std::vector<std::string>;
 
-// Stand-ins for the timed boosts, which belong to another feature: each records its start and, like
-// the real ones, the discount restarts the professor countdown at 140 s and the gift starts the
-// three other boosts for its own seconds.
-class FakeCycle : public BoostCycle {
-    HL_COMPONENT(FakeCycle)
-};
-
-class FakeBoost : public TimedBoost {
-    HL_COMPONENT(FakeBoost)
-    std::string label;
-    Log* log = nullptr;
-    bool showsObject = false;
-    FakeCycle* cycle = nullptr;                // the discount's side effect
-    std::vector<FakeBoost*> alsoStarts;        // the gift's side effect
-    void StartForSeconds(float seconds) override {
-        Multipletime += seconds;
-        if (log) log->push_back(label + " " + std::to_string(static_cast<int>(seconds)) +
-                                (Object().ActiveSelf() ? "" : " hidden"));
-        if (cycle) cycle->counter = 140;
-        for (FakeBoost* b : alsoStarts) b->StartForSeconds(seconds);
-    }
-    bool ShowObjectOnRestore() const override { return showsObject; }
-};
-
+// The save and restore of the real boosts is tested with them, in tests/boosts.
 struct Manager : testing::EconomyFixture {
-    Log log;
     GameManager* manager = nullptr;
-    FakeCycle* cycle = nullptr;
-    FakeBoost *triple = nullptr, *tap = nullptr, *autoTap = nullptr, *discount = nullptr, *gift = nullptr;
 
-    FakeBoost& Boost(SceneObject& parent, const std::string& label) {
-        SceneObject& o = parent.CreateChild(label);
-        auto& b = o.AddComponent<FakeBoost>();
-        b.label = label;
-        b.log = &log;
-        return b;
-    }
-
-    void Build(bool withBoosts = true) {
+    void Build() {
         SceneObject& root = scene->CreateRoot("GameManager");
         manager = &root.AddComponent<GameManager>();
-        if (!withBoosts) return;
-        SceneObject& boosts = scene->CreateRoot("Boosts");
-        cycle = &boosts.CreateChild("Professor").AddComponent<FakeCycle>();
-        triple = &Boost(boosts, "triple");
-        tap = &Boost(boosts, "tap");
-        tap->showsObject = true;
-        tap->Object().SetActive(false);
-        autoTap = &Boost(boosts, "auto");
-        autoTap->showsObject = true;
-        autoTap->Object().SetActive(false);
-        discount = &Boost(boosts, "discount");
-        discount->cycle = cycle;
-        gift = &Boost(boosts, "gift");
-        gift->alsoStarts = {triple, tap, autoTap};
-        manager->proffesorBoosts = cycle;
-        manager->multipilierX3 = triple;
-        manager->tapx3 = tap;
-        manager->autoTap = autoTap;
-        manager->proffessorTube = discount;
-        manager->proffesorGift = gift;
     }
 
     void SaveTimes(float professor, int turn, float triple3, float tap3, float autoT, float disc, float giftT) {
@@ -89,69 +34,10 @@ struct Manager : testing::EconomyFixture {
     }
 };
 
-TEST_F(Manager, AReturnRestoresTheBoostsInTheTablesOrder) {
-    store->SetInt("Scene", 1);
-    SaveTimes(0, 2, 30, 12, 8, 5, 20);
-    Build();
-    GoLive();
-    Step(1.0f / 60);
-    // The discount comes after the countdown and resets it; the gift comes last and adds its
-    // seconds to the three boosts restored before it. Hidden tap buttons are shown first.
-    EXPECT_EQ(log, (Log{"triple 30", "tap 12", "auto 8", "discount 5", "gift 20", "triple 20", "tap 20", "auto 20"}));
-    EXPECT_EQ(cycle->counter, 140.0f);
-    EXPECT_EQ(cycle->turn, 2);
-    EXPECT_EQ(triple->Multipletime, 50.0f);
-    EXPECT_EQ(tap->Multipletime, 32.0f);
-    EXPECT_EQ(autoTap->Multipletime, 28.0f);
-    EXPECT_EQ(gift->Multipletime, 20.0f);
-    EXPECT_TRUE(tap->Object().ActiveSelf());
-}
-
-TEST_F(Manager, OnlyBoostsWithTimeLeftStartAgain) {
-    store->SetInt("Scene", 1);
-    SaveTimes(0, 0, 0, 0.01f, -3, 0, 0);
-    Build();
-    GoLive();
-    Step(1.0f / 60);
-    EXPECT_EQ(log, (Log{"tap 0"}));  // 0.01 s left is restarted, exactly 0 is not
-    EXPECT_EQ(cycle->counter, 200.0f);  // a countdown saved as 0 restarts at 200 s
-    EXPECT_FALSE(autoTap->Object().ActiveSelf());
-}
-
-TEST_F(Manager, AFreshStartRestoresNothing) {
-    SaveTimes(50, 1, 30, 30, 30, 30, 30);
-    Build();
-    GoLive();
-    Step(1.0f / 60);
-    EXPECT_TRUE(log.empty());
-    EXPECT_EQ(cycle->counter, 0.0f);
-}
-
-TEST_F(Manager, LeavingTheSceneSavesEveryBoostNeverBelowZero) {
-    Build();
-    GoLive();
-    Step(1.0f / 60);
-    cycle->counter = -0.5f;
-    cycle->turn = 3;
-    triple->Multipletime = 30;
-    tap->Multipletime = -1;
-    autoTap->Multipletime = 4.5f;
-    discount->Multipletime = 2;
-    gift->Multipletime = 0;
-    engine->SwitchScene(std::make_unique<Scene>("next", 2));
-    EXPECT_EQ(store->GetFloat("ProffesorBoostTime", -1), 0.0f);
-    EXPECT_EQ(store->GetInt("ProffesorTurn", -1), 3);
-    EXPECT_EQ(store->GetFloat("ProffesorMultipilierx3Time", -1), 30.0f);
-    EXPECT_EQ(store->GetFloat("Tapx3MultTime", -1), 0.0f);
-    EXPECT_EQ(store->GetFloat("AutoTapTime", -1), 4.5f);
-    EXPECT_EQ(store->GetFloat("ProffesorTubeTime", -1), 2.0f);
-    EXPECT_EQ(store->GetFloat("ProffesorGiftTime", -1), 0.0f);
-}
-
 TEST_F(Manager, WithoutTheBoostsSavingAndRestoringLeaveTheKeysAlone) {
     store->SetInt("Scene", 1);
     SaveTimes(7, 1, 30, 0, 0, 0, 0);
-    Build(/*withBoosts=*/false);
+    Build();
     GoLive();
     Step(1.0f / 60);
     engine->SwitchScene(std::make_unique<Scene>("next", 2));
@@ -166,17 +52,14 @@ TEST_F(Manager, PauseAndResumeMarkAFreshStartAndFlush) {
     store->SetString("DailyIncomingTime", "0");
     GoLive();
     Step(1.0f / 60);
-    triple->Multipletime = 9;
     for (bool paused : {true, false}) {
         engine->SetPaused(paused);
         EXPECT_EQ(store->GetInt("Scene", -1), 0);
         EXPECT_EQ(store->GetInt("WholeSalePurchase", -1), 1);
         EXPECT_EQ(store->GetString("DailyIncomingTime", ""), "0");  // never opened: stays "0"
-        EXPECT_EQ(store->GetFloat("ProffesorMultipilierx3Time", 0), 9.0f);
         EXPECT_EQ(store->UnsavedCount(), 0u);
         store->SetInt("Scene", 1);
     }
-    EXPECT_EQ(triple->Multipletime, 9.0f);  // a resume leaves running boosts alone
 }
 
 TEST_F(Manager, PauseRefreshesADailyStampThatWasSet) {
@@ -193,7 +76,7 @@ TEST_F(Manager, PauseRefreshesADailyStampThatWasSet) {
 }
 
 TEST_F(Manager, StartTidiesTheCharacterPanelsAndSwitchesTheCharactersOn) {
-    Build(false);
+    Build();
     SceneObject& panels = scene->CreateRoot("Characters");
     for (const char* n : {"Slot1", "Slot2", "Slot3"}) panels.CreateChild(n);
     panels.Child(0)->SetActive(false);
@@ -216,7 +99,7 @@ TEST_F(Manager, StartTidiesTheCharacterPanelsAndSwitchesTheCharactersOn) {
 }
 
 TEST_F(Manager, InAppRatingIsMarkedOnceAfterTwentySeconds) {
-    Build(false);
+    Build();
     GoLive();
     Run(19.9f, 0.1f);
     EXPECT_FALSE(store->HasKey("InAppRating"));

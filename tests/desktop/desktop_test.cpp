@@ -611,6 +611,52 @@ TEST_F(DesktopTest, TheFirstLaunchAndTheFirstPurchaseArePlayedWithTheMouse) {
     }
 }
 
+// The boosts played with the mouse: the auto-upgrade button's panel and claim, with its countdown on
+// screen; the professor tube walking into the lab, pressed there, and his discount claimed.
+TEST_F(DesktopTest, ABoostAndTheProfessorsDiscountArePlayedWithTheMouse) {
+    LiveWindow window(dir_);
+    const auto run = [&](const std::string& command) { return window.Send(command); };
+    for (const char* command : {"pref set Scientist int 1", "pref set CatContainer int 1", "pref set SlotPanel1unlocked int 1",
+                                "load 1", "frames 3"})
+        ASSERT_EQ(run(command), "ok") << command;
+
+    ASSERT_TRUE(Click(window, "/Canvas/Boosts/BoostButtons/AutoUpgrade"));
+    EXPECT_EQ(run("shown /Canvas/Boosts/AutoUpgradePanel"), "ok true");
+    ASSERT_TRUE(Click(window, "/Canvas/Boosts/AutoUpgradePanel/AdButton"));
+    EXPECT_EQ(run("get @AutoUpgrade.TapBool"), "ok true");
+    EXPECT_EQ(run("shown /Canvas/Boosts/AutoUpgradePanel"), "ok false");
+
+    ASSERT_EQ(run("set @ProffesorBoosts.counter 0.05"), "ok");
+    ASSERT_EQ(run("wait 2"), "ok");
+    EXPECT_EQ(run("get @ProfessorTube.clickBool"), "ok true");
+    ASSERT_EQ(run(Snap("before.png")), "ok");
+    // The tube stands at x 1.75, y 1.95 of the lab, whose view is 10 units tall.
+    const std::optional<WindowBox> canvas = WindowBox::Parse(run("rect /Canvas"));
+    ASSERT_TRUE(canvas);
+    const float scale = canvas->w / 1080;
+    const std::string at = std::to_string(std::lround(canvas->x + (540 + 1.75f * 192) * scale)) + " " +
+                           std::to_string(std::lround(canvas->y + (960 - 1.95f * 192) * scale));
+    for (const std::string& command : {"mouse down " + at, "frames 1"s, "mouse up " + at, "frames 1"s})
+        ASSERT_EQ(run(command), "ok") << command;
+    ASSERT_EQ(run("wait 0.6"), "ok");
+    EXPECT_EQ(run("shown /Canvas/Boosts/DiscountPanel"), "ok true") << "the press on the professor opened nothing";
+    ASSERT_TRUE(Click(window, "/Canvas/Boosts/DiscountPanel/AdButton"));
+    ASSERT_EQ(run("frames 2"), "ok");
+    EXPECT_EQ(run("get @ProfessorTube.halfPurchase"), "ok 0.5");
+    EXPECT_EQ(run("shown /Canvas/Characters/SlotPanel1/Holder/0/Head/Discount"), "ok true");
+    const std::optional<WindowBox> icon = WindowBox::Parse(run("rect /Canvas/Boosts/DiscountIcon"));
+    const std::optional<WindowBox> time = WindowBox::Parse(run("rect /Canvas/Boosts/BoostButtons/AutoUpgrade/Backdrop/Time"));
+    ASSERT_TRUE(icon && time);
+    ASSERT_EQ(run(Snap("after.png")), "ok");
+    ASSERT_EQ(window.Finish(), 0) << ReadFile(dir_ / "stderr.txt");
+
+    const Shot before = Picture("before.png"), after = Picture("after.png");
+    ASSERT_FALSE(before.Empty());
+    ASSERT_FALSE(after.Empty());
+    EXPECT_GT(InkShare(before, time->OnCanvas()), 0.05) << "no countdown of the running boost on screen";
+    EXPECT_GT(icon->OnCanvas().ChangedShare(before, after), 0.1) << "the discount's icon did not appear";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Drawing: every kind of element at a place the gallery scene puts it
 
@@ -883,6 +929,52 @@ TEST(DesktopContent, EverySpriteAndSoundTheScenesNameHasARecipe) {
     }
 }
 
+// Every emoji a layer of `recipe` paints, its fallbacks included.
+void CollectEmoji(const nlohmann::json& layers, std::vector<std::string>& out) {
+    if (!layers.is_array()) return;
+    for (const auto& layer : layers) {
+        if (layer.contains("emoji")) out.push_back(layer["emoji"].get<std::string>());
+        if (layer.contains("else")) CollectEmoji(layer["else"], out);
+    }
+}
+
+TEST(DesktopContent, EveryAnimalIsDrawnAsThatAnimal) {
+    hl::Content game;
+    std::string error;
+    ASSERT_TRUE(game.Load(HL_CONTENT_DIR, error)) << error;
+    // The animal's emoji; none where Unicode has none, and the recipe paints the animal in shapes.
+    const std::map<std::string, std::string> kEmoji{
+        {"cat", "🐱"}, {"dog", "🐶"}, {"tiger", "🐯"}, {"flamingo", "🦩"}, {"panda", "🐼"}, {"horse", "🐴"},
+        {"turtle", "🐢"}, {"frog", "🐸"}, {"bee", "🐝"}, {"dragon", "🐉"}, {"chicken", "🐔"}, {"seahorse", ""},
+        {"butterfly", "🦋"}, {"kangaroo", "🦘"}, {"iguana", "🦎"}, {"shark", "🦈"}};
+    // The pictures of each animal: the mom's sprite, the dad's, their lab screens, and the hybrids.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> pictures{
+        {"cat", {"cat"}}, {"dog", {"dog"}}, {"tiger", {"tiger"}}, {"flamingo", {"flamingo"}}, {"panda", {"panda"}},
+        {"horse", {"horse"}}, {"turtle", {"turtle"}}, {"frog", {"frog"}},
+        {"evolution_bee", {"bee"}}, {"evolution_dragon", {"dragon"}}, {"evolution_chicken", {"chicken"}},
+        {"evolution_seahorse", {"seahorse"}}, {"evolution_butterfly", {"butterfly"}},
+        {"evolution_kangaroo", {"kangaroo"}}, {"evolution_iguana", {"iguana"}}, {"evolution_shark", {"shark"}},
+        {"evolution_screen_seahorse", {"seahorse"}}, {"evolution_screen_bee", {"bee"}},
+        {"evolution_hybrid_cat", {"cat", "bee"}}, {"evolution_hybrid_dog", {"dog", "seahorse"}},
+        {"evolution_hybrid_tiger", {"tiger", "iguana"}}, {"evolution_hybrid_flamingo", {"flamingo", "dragon"}},
+        {"evolution_hybrid_panda", {"panda", "butterfly"}}, {"evolution_hybrid_horse", {"horse", "shark"}},
+        {"evolution_hybrid_turtle", {"turtle", "chicken"}}, {"evolution_hybrid_frog", {"frog", "kangaroo"}}};
+    for (const auto& [sprite, animals] : pictures) {
+        SCOPED_TRACE(sprite);
+        ASSERT_TRUE(game.Sprites().contains(sprite));
+        std::vector<std::string> drawn, expected;
+        CollectEmoji(game.Sprites()[sprite]["layers"], drawn);
+        bool shapes = false;
+        for (const std::string& animal : animals) {
+            if (!kEmoji.at(animal).empty()) expected.push_back(kEmoji.at(animal));
+            else shapes = true;
+        }
+        EXPECT_EQ(drawn, expected);
+        // An animal without an emoji is painted in shapes of its own: several layers of them.
+        if (shapes) EXPECT_GE(game.Sprites()[sprite]["layers"].size(), expected.size() + 5);
+    }
+}
+
 TEST_F(DesktopTest, ScreenshotFlagDrawsTheFirstFramesAndQuits) {
     const Outcome run = Launch("--data '" + (dir_ / "data").string() + "' --window 540x960 --screenshot '" +
                            (dir_ / "first.png").string() + "'");
@@ -972,3 +1064,57 @@ TEST_F(DesktopTest, TheRoomsArePlayedWithTheMouse) {
 
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Driving the window from standard input, and the window's own commands inside `repeat`
+
+TEST_F(DesktopTest, AScriptFromStandardInputDrivesTheWindowAndRepeatRunsItsCommands) {
+    const std::string press = "mouse down " + kButtonX + " " + kButtonY + "; frames 1; mouse up " + kButtonX + " " +
+                              kButtonY + "; frames 1";
+    const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+    const std::string commands = "frames 1\\nrepeat 3 " + press + "\\n" + "repeat 1 " + Snap("shot.png") +
+                                 "\\nrepeat 1 window bogus\\ntext /Canvas/Counter\\n";
+    const std::string line = "cd '" + dir_.string() + "' && printf '" + commands + "' | env SDL_AUDIODRIVER=dummy '" +
+                             HL_BINARY "' --data '" + (dir_ / "data").string() + "' --window " + std::to_string(kWindowW) +
+                             "x" + std::to_string(kWindowH) + " --content '" + DemoContent() + "' --script - > '" +
+                             out.string() + "' 2> '" + err.string() + "'";
+    const int status = std::system(line.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(err);
+    const std::vector<std::string> expected{
+        "ok", "ok", "ok",
+        "error pass 1: usage: window focus-lost|focus-gained|minimised|restored|hidden|shown|close",
+        "ok \"Count: 3\""};
+    EXPECT_EQ(Lines(ReadFile(out)), expected);
+    EXPECT_FALSE(Picture("shot.png").Empty()) << "the screenshot inside repeat was not taken";
+}
+
+// ---------------------------------------------------------------------------------------------
+// A price the player cannot pay: the button shakes, the press changes nothing else
+
+TEST_F(DesktopTest, AnUnaffordableBuyButtonShakesWhenPressedAndBuysNothing) {
+    LiveWindow window(dir_);
+    const auto run = [&](const std::string& command) { return window.Send(command); };
+    // Slot 1's cat, with no DNA to spend.
+    for (const std::string& c : {"pref set Scientist int 1", "pref set CatContainer int 1", "pref set SlotPanel1unlocked int 1",
+                                 "wait 10", "frames 30", "set @Money.money 0", "frames 30"})
+        ASSERT_EQ(run(c), "ok") << c;
+    const std::string button = "/Canvas/Characters/SlotPanel1/Holder/CatContainer/Head/BuyButton";
+    ASSERT_EQ(run("sprite " + button + "/Dna"), "ok \"dna_grey\"") << "the price is not shown as unaffordable";
+    const std::optional<WindowBox> box = WindowBox::Parse(run("rect " + button));
+    ASSERT_TRUE(box && box->InWindow());
+    ASSERT_EQ(run(Snap("before.png")), "ok");
+    for (const std::string& c : std::vector<std::string>{"mouse down " + box->Centre(), "frames 1", "mouse up " + box->Centre(), "frames 2"})
+        ASSERT_EQ(run(c), "ok") << c;
+    ASSERT_EQ(run(Snap("shaking.png")), "ok");
+    ASSERT_EQ(run("frames 30"), "ok");
+    ASSERT_EQ(run(Snap("after.png")), "ok");
+    EXPECT_EQ(run("text /Canvas/Characters/SlotPanel1/Holder/CatContainer/Head/Bar/BarText"), "ok \"0 / 30\"");
+    EXPECT_EQ(run("haptics"), "ok 0") << "a shake of the picture only: no pulse";
+    EXPECT_EQ(run("sounds"), "ok []");
+    ASSERT_EQ(window.Finish(), 0) << ReadFile(dir_ / "stderr.txt");
+
+    const Shot before = Picture("before.png"), shaking = Picture("shaking.png"), after = Picture("after.png");
+    const Region where = box->OnCanvas();
+    EXPECT_GT(where.ChangedShare(before, shaking), 0.01) << "the button did not move";
+    EXPECT_EQ(where.ChangedShare(before, after), 0.0) << "the button is not back in its place";
+}

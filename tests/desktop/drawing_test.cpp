@@ -196,6 +196,10 @@ public:
         out.ink = {&ink_, 4, out.width, out.height, 0};
         return true;
     }
+    bool Measure(const std::string& text, int pixelSize, bool, int, LabelSize& out) override {
+        out = {static_cast<int>(text.size()) * pixelSize / 2, pixelSize, pixelSize, 1};
+        return true;
+    }
     std::vector<int> labelSizes;
 
 private:
@@ -427,19 +431,47 @@ TEST_F(SceneWalkTest, CanvasesDrawByTheirSortingOrderAndChildrenOverParents) {
     EXPECT_EQ(list.items[3].color, (Rgba8{0, 0, 255, 255}));
 }
 
-TEST_F(SceneWalkTest, AScrollViewClipsItsContent) {
-    SceneObject& canvas = AddCanvas("Canvas");
-    SceneObject& scroll = AddElement(canvas, 540, 960, 400, 200);  // window 170..370 x 430..530
-    scroll.AddComponent<ScrollView>();
-    AddElement(scroll, 540, 1000, 300, 300).AddComponent<Image>();  // half out of view
-    AddElement(scroll, 540, 1500, 100, 100).AddComponent<Image>();  // out of view
-    AddElement(canvas, 540, 1500, 100, 100).AddComponent<Image>();  // beside the scroll view
-    const DrawList list = Walk();
+TEST_F(SceneWalkTest, AScrollViewOrAMaskClipsItsContent) {
+    for (const bool mask : {false, true}) {
+        SCOPED_TRACE(mask ? "a mask" : "a scroll view");
+        NewScene();
+        SceneObject& canvas = AddCanvas("Canvas");
+        SceneObject& scroll = AddElement(canvas, 540, 960, 400, 200);  // window 170..370 x 430..530
+        if (mask) scroll.AddComponent<Mask>();
+        else scroll.AddComponent<ScrollView>();
+        AddElement(scroll, 540, 1000, 300, 300).AddComponent<Image>();  // half out of view
+        AddElement(scroll, 540, 1500, 100, 100).AddComponent<Image>();  // out of view
+        AddElement(canvas, 540, 1500, 100, 100).AddComponent<Image>();  // beside the scroll view
+        const DrawList list = Walk();
+        ASSERT_EQ(list.items.size(), 3u);
+        const PixelRect view{170, 430, 200, 100};
+        EXPECT_EQ(list.items[1].clip, view);
+        EXPECT_EQ(list.items[1].box, (PixelRect{194, 430, 152, 100}));
+        EXPECT_EQ(list.items[2].clip, (PixelRect{0, 0, 540, 960}));
+    }
+}
+
+TEST_F(SceneWalkTest, AShownModalPanelIsDrawnAfterTheRestOfItsCanvasAndBeforeTheNextCanvas) {
+    SceneObject& canvas = AddCanvas("Lower", 0);
+    SceneObject& upper = AddCanvas("Upper", 1);
+    SceneObject& panel = AddElement(canvas, 540, 960, 600, 600);
+    panel.AddComponent<Modal>();
+    panel.AddComponent<Image>().color = {1, 0, 0, 1};
+    AddElement(panel, 540, 960, 100, 100).AddComponent<Image>().color = {0, 1, 0, 1};
+    AddElement(canvas, 540, 960, 300, 300).AddComponent<Image>().color = {0, 0, 1, 1};  // after it in the list
+    AddElement(upper, 540, 960, 50, 50).AddComponent<Image>().color = {1, 1, 0, 1};
+    DrawList list = Walk();
+    ASSERT_EQ(list.items.size(), 5u);
+    EXPECT_EQ(list.items[1].color, (Rgba8{0, 0, 255, 255})) << "the rest of the canvas first";
+    EXPECT_EQ(list.items[2].color, (Rgba8{255, 0, 0, 255})) << "then the panel";
+    EXPECT_EQ(list.items[3].color, (Rgba8{0, 255, 0, 255})) << "with what lies on it";
+    EXPECT_EQ(list.items[4].color, (Rgba8{255, 255, 0, 255})) << "and a higher canvas over all of it";
+
+    // Hidden, the panel draws nothing and holds nothing back.
+    panel.SetActive(false);
+    list = Walk();
     ASSERT_EQ(list.items.size(), 3u);
-    const PixelRect view{170, 430, 200, 100};
-    EXPECT_EQ(list.items[1].clip, view);
-    EXPECT_EQ(list.items[1].box, (PixelRect{194, 430, 152, 100}));
-    EXPECT_EQ(list.items[2].clip, (PixelRect{0, 0, 540, 960}));
+    EXPECT_EQ(list.items[1].color, (Rgba8{0, 0, 255, 255}));
 }
 
 TEST_F(SceneWalkTest, AnOpenDropDownListLiesOverEverythingAndItsRowsAreWhereItIsDrawn) {

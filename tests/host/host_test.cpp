@@ -76,7 +76,7 @@ TEST_F(HostFixture, AddressesAndAnswerForms) {
         {"text /Canvas/Title", "ok \"Count: 1\""},
         {"set /Canvas/Title.active false",
          "error no field \"active\" on /Canvas/Title (fields there: Text: enabled, color, raycastTarget, text, fontSize, "
-         "alignment, bold)"},
+         "alignment, bold, bestFit, minFontSize)"},
         {"pref get Nothing", "ok none"},
         {"pref set Some Key float 1.5", "ok"},
         {"pref get Some Key", "ok float 1.5"},
@@ -99,7 +99,7 @@ TEST_F(HostFixture, BadInputGetsAnErrorLineAndTheHostGoesOn) {
         {"get @Missing", "error no component Missing (0 found)"},
         {"get /Canvas/Counter.nothing",
          "error no field \"nothing\" on /Canvas/Counter (fields there: Text: enabled, color, raycastTarget, text, "
-         "fontSize, alignment, bold)"},
+         "fontSize, alignment, bold, bestFit, minFontSize)"},
         {"get /Canvas/AddButton.enabled", "error ambiguous field \"enabled\" on /Canvas/AddButton: 2 components have it"},
         {"frames -1", "error usage: frames N (0 <= N <= 10000000)"},
         {"frames x", "error usage: frames N (0 <= N <= 10000000)"},

@@ -350,6 +350,17 @@
     h32[(out >> 2) + 1] = layout.height;
     h32[(out >> 2) + 2] = hasInk ? 1 : 0;
     h32[(out >> 2) + 3] = hasColour ? 1 : 0;
+    h32[(out >> 2) + 4] = layout.lines.length;
+    h32[(out >> 2) + 5] = layout.m.lineSkip;
+  }
+
+  function measure(text, size, bold, wrap, out) {
+    const layout = layoutLabel(text, size, bold, wrap);
+    const h32 = Module.HEAP32;
+    h32[out >> 2] = layout.width;
+    h32[(out >> 2) + 1] = layout.height;
+    h32[(out >> 2) + 4] = layout.lines.length;
+    h32[(out >> 2) + 5] = layout.m.lineSkip;
   }
 
   // A glyph for a sprite recipe: text at 96 pixels in white, or an emoji at the size of the window's
@@ -443,7 +454,7 @@
     hl: {
       upload(id, ptr, w, h) { setTexture(id, w, h, Module.HEAPU8.slice(ptr, ptr + w * h * 4)); },
       drop(id) { const t = textures.get(id); if (t) { gl.deleteTexture(t); textures.delete(id); } },
-      label, glyph,
+      label, measure, glyph,
       hasSound: (name) => sound.has(name),
       addSound: (name, ptr, count, rate) => sound.add(name, ptr, count, rate),
       play: (name) => sound.play(name),

@@ -1,0 +1,63 @@
+#include "app/draw/layout_check.h"
+
+#include "platform/scene/scene_object.h"
+
+namespace hl {
+
+namespace {
+
+// A label may reach a pixel past its box: rounding to whole pixels, not a fault a player sees.
+constexpr int kSlack = 1;
+
+bool Within(const SceneObject* inner, const SceneObject* outer) {
+    for (const SceneObject* o = inner; o; o = o->Parent())
+        if (o == outer) return true;
+    return false;
+}
+
+// What of an element a player sees: its label for a text, else its rect, within its clip.
+PixelRect Seen(const LaidOutElement& e) {
+    PixelRect seen;
+    Intersect(e.isText ? e.ink : e.box, e.clip, seen);
+    return seen;
+}
+
+// Whether `later`, drawn after `earlier`, lies in a modal panel that covers `earlier`.
+bool ModalOver(const LaidOutElement& later, const LaidOutElement& earlier) {
+    return later.modal && !Within(earlier.object, later.modal);
+}
+
+}  // namespace
+
+std::string FormatBox(const PixelRect& r) {
+    return "[" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," +
+           std::to_string(r.h) + "]";
+}
+
+std::vector<LayoutFault> FindLayoutFaults(const std::vector<LaidOutElement>& elements) {
+    std::vector<LayoutFault> faults;
+    for (const LaidOutElement& e : elements) {
+        if (!e.isText || Seen(e).Empty()) continue;
+        if (e.ink.w > e.box.w + kSlack || e.ink.h > e.box.h + kSlack)
+            faults.push_back({"the text of " + e.object->Path() + " " + FormatBox(e.ink) + " runs out of its box " +
+                              FormatBox(e.box)});
+    }
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const LaidOutElement& a = elements[i];
+        if (!a.isText && !a.isButton) continue;
+        const PixelRect seenA = Seen(a);
+        if (seenA.Empty()) continue;
+        for (size_t j = i + 1; j < elements.size(); ++j) {
+            const LaidOutElement& b = elements[j];  // drawn after a
+            if ((!b.isText && !b.isButton) || b.canvas != a.canvas) continue;
+            if (Within(a.object, b.object) || Within(b.object, a.object)) continue;  // one is part of the other
+            if (!Overlap(seenA, Seen(b)) || ModalOver(b, a)) continue;
+            const bool overModal = a.modal && !Within(b.object, a.modal);
+            faults.push_back({b.object->Path() + " " + FormatBox(Seen(b)) + (overModal ? " is drawn over the modal " : " overlaps ") +
+                              (overModal ? a.modal->Path() + "'s " : std::string()) + a.object->Path() + " " + FormatBox(seenA)});
+        }
+    }
+    return faults;
+}
+
+}  // namespace hl

@@ -1,0 +1,57 @@
+#include "boosts/multipilier_counter.h"
+
+#include "boosts/multipilier.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/tween.h"
+#include "platform/scene/ui.h"
+
+namespace hl {
+
+HL_REGISTER_COMPONENT(MultipilierCounter);
+
+Multipilier* MultipilierCounter::Boost() const { return button ? button->GetComponent<Multipilier>() : nullptr; }
+
+// Set up when waking rather than starting, so that a boost restored by the game manager's start,
+// which may run first, finds the waiting place recorded and keeps the timer stopped.
+void MultipilierCounter::Awake() {
+    if (button) buttonStartPos_ = button->WorldPosition();
+    counter = 60;
+    counterBool = true;
+}
+
+void MultipilierCounter::Update(float dt) {
+    if (!counterBool) return;
+    counter -= dt;
+    if (counter > 0) {
+        if (Multipilier* boost = Boost()) boost->clickCountDownBool = false;
+        return;
+    }
+    counterBool = false;
+    counter = 60;
+    if (!button || !target) return;
+    Ref<SceneObject> flying = button;
+    Eng().Tweens().Move(*button, target->WorldPosition(), 3.0f).SetDelay(0.1f).OnComplete([flying] {
+        if (!flying) return;
+        if (auto* boost = flying->GetComponent<Multipilier>()) boost->clickCountDownBool = true;
+        if (auto* pressable = flying->GetComponent<Button>()) pressable->SetEnabled(true);
+    });
+}
+
+void MultipilierCounter::SetMoveToStartPos() {
+    if (!button) return;
+    Eng().Tweens().KillAll(*button);
+    button->SetWorldPosition(buttonStartPos_);
+}
+
+void MultipilierCounter::Describe(Fields& f) {
+    Component::Describe(f);
+    f.Ref("target", target);
+    f.Ref("button", button);
+    f.Field("counter", counter);
+    f.Field("counterBool", counterBool);
+    f.Action("SetMoveToStartPos", &MultipilierCounter::SetMoveToStartPos);
+}
+
+}  // namespace hl

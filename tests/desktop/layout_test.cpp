@@ -1,0 +1,375 @@
+// The laboratory screen laid out as the window lays it out, with the window's own fonts, in the
+// states a player meets: no shown text runs out of its box and no two shown texts or buttons lie over
+// each other unless a modal panel is drawn over the rest. The states play on the real scenes and
+// content, so panels added later are checked as they come.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/draw/layout_check.h"
+#include "app/draw/scene_walk.h"
+#include "app/desktop/text_cache.h"
+#include "app/host/host.h"
+#include "platform/scene/content.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/text_catalog.h"
+#include "platform/scene/ui.h"
+#include "platform/store/clock.h"
+#include "platform/store/pref_store.h"
+#include "platform/store/store_backend.h"
+
+namespace hl {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Texts measured by the window's fonts; sprites need no pixels to be laid out, only their sizes.
+class MeasuringSources : public DrawSources {
+public:
+    explicit MeasuringSources(Fonts& fonts) : fonts_(fonts) {}
+    const nlohmann::json* recipes = nullptr;
+
+    DrawTexture Sprite(const std::string& name) override {
+        int w = 128, h = 128;
+        if (recipes && recipes->contains(name)) {
+            const nlohmann::json& r = (*recipes)[name];
+            if (r.contains("size") && r["size"].is_array() && r["size"].size() == 2) {
+                w = r["size"][0].get<int>();
+                h = r["size"][1].get<int>();
+            }
+        }
+        return {&picture_, 1, w, h, 0};
+    }
+    bool Label(const std::string& text, int pixelSize, bool bold, int wrapPixels, Align, DrawLabel& out) override {
+        LabelSize size;
+        if (!Measure(text, pixelSize, bold, wrapPixels, size)) return false;
+        out.width = size.width;
+        out.height = size.height;
+        out.lines = size.lines;
+        out.lineSkip = size.lineSkip;
+        out.ink = {&ink_, 2, size.width, size.height, 0};
+        return true;
+    }
+    bool Measure(const std::string& text, int pixelSize, bool bold, int wrapPixels, LabelSize& out) override {
+        return MeasureLabel(fonts_.LayOut(text, pixelSize, bold, wrapPixels), out);
+    }
+
+private:
+    Fonts& fonts_;
+    int picture_ = 0, ink_ = 0;
+};
+
+// The fonts open once for the whole program.
+class LayoutTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+        fonts_ = new Fonts;
+        std::string error;
+        ASSERT_TRUE(fonts_->Open(error)) << error;
+    }
+    static void TearDownTestSuite() {
+        delete fonts_;
+        fonts_ = nullptr;
+        TTF_Quit();
+    }
+
+    // The faults of a scene at the window's 540 x 960, each as one line.
+    static std::vector<std::string> Faults(const Scene* scene, const nlohmann::json* recipes, size_t* texts = nullptr) {
+        MeasuringSources sources(*fonts_);
+        sources.recipes = recipes;
+        SceneWalk walk(sources);
+        std::vector<LaidOutElement> elements;
+        walk.RecordLayout(&elements);
+        DrawList list;
+        walk.Build(scene, ViewMapping::Fit(540, 960), list);
+        std::vector<std::string> lines;
+        for (const LayoutFault& f : FindLayoutFaults(elements)) lines.push_back(f.message);
+        if (texts) *texts = static_cast<size_t>(std::count_if(elements.begin(), elements.end(),
+                                                              [](const LaidOutElement& e) { return e.isText; }));
+        return lines;
+    }
+
+    static Fonts* fonts_;
+};
+
+Fonts* LayoutTest::fonts_ = nullptr;
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& l : lines) all += "\n  " + l;
+    return all;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The check on a small scene made to break it
+
+class LayoutFixture : public LayoutTest {
+protected:
+    SceneObject& AddCanvas() {
+        SceneObject& o = scene_->CreateRoot("Canvas");
+        o.AddComponent<Canvas>();
+        o.hasRect = true;
+        o.rect.size = {Canvas::kWidth, Canvas::kHeight};
+        o.transform.localPosition = {Canvas::kWidth / 2, Canvas::kHeight / 2, 0};
+        return o;
+    }
+    static SceneObject& AddElement(SceneObject& parent, const std::string& name, float cx, float cy, float w, float h) {
+        SceneObject& o = parent.CreateChild(name);
+        o.hasRect = true;
+        o.rect.size = {w, h};
+        const Vec3 origin = parent.WorldMatrix().Apply({0, 0, 0});
+        o.transform.localPosition = {cx - origin.x, cy - origin.y, 0};
+        return o;
+    }
+    static Text& AddText(SceneObject& parent, const std::string& name, const std::string& words, float cx, float cy,
+                         float w, float h) {
+        Text& t = AddElement(parent, name, cx, cy, w, h).AddComponent<Text>();
+        t.text = words;
+        t.fontSize = 40;
+        return t;
+    }
+    std::vector<std::string> Check() {
+        EngineOptions options;
+        options.store = std::make_shared<PrefStore>(std::make_shared<MemoryBackend>());
+        options.clock = std::make_shared<ManualClock>();
+        engine_ = std::make_unique<Engine>(std::move(options));
+        engine_->SwitchScene(std::move(scene_));
+        return Faults(engine_->ActiveScene(), nullptr);
+    }
+
+    void NewFixture() {
+        engine_.reset();
+        scene_ = std::make_unique<Scene>("fixture", 0);
+    }
+
+    std::unique_ptr<Scene> scene_ = std::make_unique<Scene>("fixture", 0);
+    std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(LayoutFixture, OverlappingButtonsAreNamedWithTheirBoxes) {
+    SceneObject& canvas = AddCanvas();
+    AddElement(canvas, "Buy", 540, 960, 300, 120).AddComponent<Button>();
+    AddElement(canvas, "Upgrade", 700, 960, 300, 120).AddComponent<Button>();
+    AddElement(canvas, "Apart", 540, 400, 300, 120).AddComponent<Button>();
+    const std::vector<std::string> faults = Check();
+    ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+    // 300 x 120 canvas pixels are 150 x 60 window pixels at 540 x 960.
+    EXPECT_EQ(faults[0], "/Canvas/Upgrade [275,450,150,60] overlaps /Canvas/Buy [195,450,150,60]");
+}
+
+TEST_F(LayoutFixture, ATextRunningOutOfItsBoxIsAFaultUnlessItFitsItself) {
+    SceneObject& canvas = AddCanvas();
+    AddText(canvas, "Price", "319.20K DNA", 540, 1500, 120, 50);
+    Text& fitted = AddText(canvas, "Balance", "999999973.21ae", 540, 1000, 160, 50);
+    fitted.bestFit = true;
+    fitted.minFontSize = 10;
+    Text& cut = AddText(canvas, "Claim", "Claim 5 bonuses now", 540, 500, 160, 50);
+    cut.bestFit = true;
+    cut.minFontSize = 36;
+    const std::vector<std::string> faults = Check();
+    ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+    EXPECT_EQ(faults[0].rfind("the text of /Canvas/Price [", 0), 0u) << faults[0];
+    EXPECT_NE(faults[0].find("runs out of its box [240,198,60,25]"), std::string::npos) << faults[0];
+}
+
+TEST_F(LayoutFixture, AModalPanelLiesOverTheRestOfItsCanvasWhereverItStands) {
+    SceneObject& canvas = AddCanvas();
+    SceneObject& panel = AddElement(canvas, "Panel", 540, 960, 800, 800);
+    panel.AddComponent<Modal>();
+    panel.AddComponent<Image>();
+    AddElement(panel, "Close", 540, 960, 200, 100).AddComponent<Button>();
+    // Listed after the panel, so without the modal it would be drawn over it.
+    AddElement(canvas, "Tap", 540, 960, 300, 300).AddComponent<Button>();
+    EXPECT_EQ(Joined(Check()), "");
+
+    // The fault the check exists for: a button drawn over a shown panel.
+    NewFixture();
+    SceneObject& canvas2 = AddCanvas();
+    SceneObject& plain = AddElement(canvas2, "Panel", 540, 960, 800, 800);
+    plain.AddComponent<Image>();
+    AddElement(plain, "Close", 540, 960, 200, 100).AddComponent<Button>();
+    AddElement(canvas2, "Tap", 540, 960, 300, 300).AddComponent<Button>();
+    const std::vector<std::string> faults = Check();
+    ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+    EXPECT_EQ(faults[0], "/Canvas/Tap [195,405,150,150] overlaps /Canvas/Panel/Close [220,455,100,50]");
+}
+
+TEST_F(LayoutFixture, ABestFitLabelShrinksThenCutsWithAnEllipsis) {
+    MeasuringSources sources(*fonts_);
+    SceneWalk walk(sources);
+    struct Case {
+        const char* name;
+        std::string text;
+        int pixels, minPixels;
+        float width, height;
+        bool shrinks, cut;
+    };
+    const std::vector<Case> cases{
+        {"fits as it is", "3.64", 20, 10, 200, 30, false, false},
+        {"shrinks to fit", "207.05 / Tap", 30, 10, 120, 40, true, false},
+        {"too tall for its box", "12", 40, 10, 200, 20, true, false},
+        {"cut at the smallest size", "Claim 5 bonuses", 30, 28, 120, 40, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SceneWalk::Fitted fit = walk.FitLabel(c.text, c.pixels, c.minPixels, false, c.width, c.height);
+        EXPECT_EQ(fit.pixels < c.pixels, c.shrinks) << fit.pixels;
+        EXPECT_GE(fit.pixels, c.minPixels);
+        EXPECT_EQ(fit.text != c.text, c.cut) << fit.text;
+        if (c.cut) EXPECT_EQ(fit.text.substr(fit.text.size() - 3), "\u2026");
+        LabelSize size;
+        ASSERT_TRUE(sources.Measure(fit.text, fit.pixels, false, 0, size));
+        EXPECT_LE(size.width, c.width);
+        EXPECT_LE(fit.pixels, c.height);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The real laboratory
+
+// One screen a player meets: how to reach it from a fresh install, with host commands and direct
+// changes to the scene.
+struct ScreenState {
+    std::string name;
+    std::vector<std::string> commands;
+};
+
+// Every seven-part animal's parts one short of their targets in slot 1, and a fortune to buy them.
+const std::vector<std::string> kAlmostComplete{
+    "pref set Scientist int 1", "pref set CatContainer int 1", "pref set SlotPanel1unlocked int 1",
+    "pref set CatContainerCloseToComplete int 1", "pref set CatContainerHead int 29", "pref set CatContainerWhiskers int 34",
+    "pref set CatContainerBody int 39", "pref set CatContainerWings int 44", "pref set CatContainerStripes int 49",
+    "pref set CatContainerStinger int 54", "pref set CatContainerPaws int 59", "wait 2", "frames 3",
+    "set @Money.money 1e12", "frames 1"};
+
+std::vector<std::string> Then(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const std::vector<std::string> kIntroduced{"wait 2", "frames 2", "pointer down 540 960", "pointer up 540 960", "frames 2",
+                                           "pointer down 540 960", "pointer up 540 960", "frames 2"};
+const std::vector<std::string> kFirstBoxDone{"click @BoxSelector/SelectButton", "wait 4.6",
+                                             "click @BoxSelector/SelectButton", "wait 4.6", "wait 1", "frames 2"};
+const std::vector<std::string> kCompleted{
+    "click /Canvas/Characters/SlotPanel1/Holder/CatContainer/Head/BuyButton",
+    "click /Canvas/Characters/SlotPanel1/Holder/CatContainer/Whiskers/BuyButton",
+    "click /Canvas/Characters/SlotPanel1/Holder/CatContainer/Body/BuyButton",
+    "click /Canvas/Characters/SlotPanel1/Holder/CatContainer/Wings/BuyButton",
+    "click /Canvas/Characters/SlotPanel1/Holder/CatContainer/Stripes/BuyButton",
+    "click /Canvas/Characters/SlotPanel1/Holder/CatContainer/Stinger/BuyButton",
+    "click /Canvas/Characters/SlotPanel1/Holder/CatContainer/Paws/BuyButton", "frames 3"};
+
+std::vector<ScreenState> States() {
+    const auto lab = Then(kIntroduced, kFirstBoxDone);
+    std::vector<ScreenState> states{
+        {"the first box", kIntroduced},
+        {"the first box after both spins", Then(kIntroduced, {"click @BoxSelector/SelectButton", "wait 4.6",
+                                                              "click @BoxSelector/SelectButton", "wait 4.6"})},
+        {"the laboratory fresh", lab},
+        {"after the first purchase", Then(lab, {"click /Canvas/Characters/SlotPanel1/Holder/0/Head/BuyButton", "frames 2"})},
+        {"a completed slot", Then(Then(kAlmostComplete, kCompleted), {"wait 3", "frames 2"})},
+    };
+    for (const char* balance : {"1e9", "1e15", "1e30", "1e36"})
+        states.push_back({std::string("a balance of ") + balance,
+                          Then(lab, {std::string("set @Money.money ") + balance, "set @Diamond.numberOfDiamond 999999", "frames 2"})});
+    return states;
+}
+
+class Laboratory : public LayoutTest {
+protected:
+    void SetUp() override { fs::remove_all(data_); }
+    void TearDown() override { fs::remove_all(data_); }
+
+    // The host played to `state` in `language`, or a failure naming the command that failed.
+    ::testing::AssertionResult Reach(const ScreenState& state, const std::string& language) {
+        fs::remove_all(data_);
+        AppOptions o;
+        o.dataDir = data_;
+        o.contentDir = HL_CONTENT_DIR;
+        o.manualClock = true;
+        o.clockUtcTicks = ParseIso8601Utc("2026-03-01T10:00:00Z");
+        host_ = std::make_unique<Host>(o);
+        std::string error;
+        if (!host_->Start(error)) return ::testing::AssertionFailure() << error;
+        if (!host_->App().Eng().Texts().SetLanguage(language))
+            return ::testing::AssertionFailure() << "no language " << language;
+        for (const std::string& c : state.commands) {
+            const std::string answer = host_->Execute(c);
+            if (answer.rfind("error", 0) == 0) return ::testing::AssertionFailure() << c << ": " << answer;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    std::vector<std::string> FaultsNow(const std::string& where) {
+        std::vector<std::string> lines;
+        size_t texts = 0;
+        for (const std::string& f :
+             Faults(host_->App().Eng().ActiveScene(), &host_->App().Eng().GetContent().Sprites(), &texts))
+            lines.push_back(where + ": " + f);
+        // A screen that shows next to nothing says nothing of its layout.
+        if (texts < kFewestTexts) lines.push_back(where + ": only " + std::to_string(texts) + " texts shown");
+        return lines;
+    }
+    static constexpr size_t kFewestTexts = 2;
+
+    fs::path data_ = fs::temp_directory_path() / ("hl-layout-test-" + std::to_string(::getpid()));
+    std::unique_ptr<Host> host_;
+};
+
+TEST_F(Laboratory, EveryScreenStateIsLaidOutCleanlyInBothLanguages) {
+    std::vector<std::string> faults;
+    for (const char* language : {"en", "tr"})
+        for (const ScreenState& state : States()) {
+            const std::string where = state.name + " (" + language + ")";
+            ASSERT_TRUE(Reach(state, language)) << where;
+            const std::vector<std::string> found = FaultsNow(where);
+            faults.insert(faults.end(), found.begin(), found.end());
+        }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << Joined(faults);
+}
+
+TEST_F(Laboratory, EveryModalPanelOpenInTurnIsLaidOutCleanly) {
+    std::vector<std::string> faults;
+    for (const char* language : {"en", "tr"}) {
+        ASSERT_TRUE(Reach({"the laboratory", Then(kIntroduced, kFirstBoxDone)}, language));
+        Scene& scene = *host_->App().Eng().ActiveScene();
+        std::vector<SceneObject*> panels;
+        for (Modal* m : scene.ComponentsOfType<Modal>(true)) panels.push_back(&m->Object());
+        ASSERT_GE(panels.size(), 4u) << "the laboratory's panels are marked modal";
+        for (SceneObject* panel : panels) {
+            // The panel and what holds it shown, as the game shows it; every other panel closed.
+            std::vector<std::pair<SceneObject*, bool>> changed;
+            for (SceneObject* other : panels)
+                if (other != panel && other->ActiveSelf()) {
+                    changed.push_back({other, true});
+                    other->SetActive(false);
+                }
+            for (SceneObject* o = panel; o; o = o->Parent())
+                if (!o->ActiveSelf()) {
+                    changed.push_back({o, false});
+                    o->SetActive(true);
+                }
+            ASSERT_EQ(host_->Execute("frames 2"), "ok");
+            const std::vector<std::string> found = FaultsNow(panel->Path() + " open (" + language + ")");
+            faults.insert(faults.end(), found.begin(), found.end());
+            for (auto& [o, was] : changed) o->SetActive(was);
+            ASSERT_EQ(host_->Execute("frames 1"), "ok");
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << Joined(faults);
+}
+
+}  // namespace
+}  // namespace hl
