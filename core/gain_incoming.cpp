@@ -62,10 +62,11 @@ void GainIncoming::CalculateGainsPerSecond() {
         if (!p) continue;
         // Each part's layer names its revenue multiplier; the key is resolved once per layer name.
         LayerKey& lk = layerKeys_[i];
-        const std::string& layer = p->Object().layer;
-        if (!lk.key || lk.layer != layer) {
-            lk.layer = layer;
-            lk.key = store.Resolve(layer);
+        const InternedName& layer = p->Object().layer;
+        if (!lk.key || lk.layerId != layer.Id()) {
+            lk.layer = layer.Str();
+            lk.layerId = layer.Id();
+            lk.key = store.Resolve(layer.Str());
         }
         sum += completed * (LayerFactor(lk) * p->GetRevenue());
     }

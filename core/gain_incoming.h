@@ -68,6 +68,7 @@ private:
 
     struct LayerKey {
         std::string layer;
+        uint32_t layerId = 0;  // the interned layer name: compared each frame as an integer
         PrefStore::Key key;
     };
     float LayerFactor(const LayerKey& lk);

@@ -221,7 +221,7 @@ void GameManager::FlyOut(const Ref<SceneObject>& icon, const Ref<SceneObject>& t
     // A fresh draw of 5..7 before every pass: 5 icons with 1/3, 6 with 4/9, 7 with 2/9.
     for (int i = 0; i < rng.Range(5, 8); ++i) {
         if (!fromImage || !icon || !target) continue;
-        SceneObject& copy = GetScene().Instantiate(*icon, canvas.get());
+        SceneObject& copy = GetScene().Spawn(*icon, canvas.get());
         const Vec3 around = fromImage->WorldPosition();
         const float x = rng.Range(around.x - 400.0f, around.x + 400.0f);
         const float y = rng.Range(around.y - 400.0f, around.y + 400.0f);
@@ -232,7 +232,7 @@ void GameManager::FlyOut(const Ref<SceneObject>& icon, const Ref<SceneObject>& t
             .Move(copy, target->WorldPosition(), 0.51f)
             .SetDelay(static_cast<float>(i) * 0.1f)
             .OnComplete([flying] {
-                if (flying) flying->Destroy();
+                if (flying) flying->GetScene()->Despawn(*flying);
             });
     }
 }
@@ -244,13 +244,13 @@ TimedRoutine GameManager::LikeIconRoutine(Ref<SceneObject> tr) {
     // Found by name once: a purchase (five a second under the automatic purchases) needs it each time.
     if (!likeIconParent_) likeIconParent_ = GetScene().FindAnywhere("Canvas", true);
     SceneObject* canvasRoot = likeIconParent_.get();
-    SceneObject& copy = GetScene().Instantiate(*likeIcon, canvasRoot);
+    SceneObject& copy = GetScene().Spawn(*likeIcon, canvasRoot);
     copy.transform.localEulerAngles = {};
     copy.SetWorldPosition(tr->WorldPosition());
     copy.SetActive(true);
     Ref<SceneObject> icon(&copy);
     co_await Wait(0.6f);
-    if (icon) icon->Destroy();
+    if (icon) icon->GetScene()->Despawn(*icon);
 }
 
 void GameManager::TapLike(Ref<SceneObject> tr) { StartRoutine(TapLikeRoutine(tr)); }
@@ -270,7 +270,7 @@ TimedRoutine GameManager::TapLikeRoutine(Ref<SceneObject> tr) {
     const int pick = Eng().Rng().Range(0, static_cast<int32_t>(tapLikeIcon->ChildCount()));
     if (!tapIconParent_) tapIconParent_ = GetScene().FindAnywhere("IconPanel", true);
     SceneObject* iconPanel = tapIconParent_.get();
-    SceneObject& copy = GetScene().Instantiate(*tapLikeIcon->Child(static_cast<size_t>(pick)), iconPanel);
+    SceneObject& copy = GetScene().Spawn(*tapLikeIcon->Child(static_cast<size_t>(pick)), iconPanel);
     copy.transform.localEulerAngles = {};
     copy.SetWorldPosition(tr->WorldPosition());
     copy.transform.localScale = Vec3::One();
@@ -279,7 +279,7 @@ TimedRoutine GameManager::TapLikeRoutine(Ref<SceneObject> tr) {
     copy.SetActive(true);
     Ref<SceneObject> icon(&copy);
     co_await Wait(1.0f);
-    if (icon) icon->Destroy();
+    if (icon) icon->GetScene()->Despawn(*icon);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,18 +11,26 @@ HL_REGISTER_COMPONENT(AnimalSwitch);
 
 namespace {
 // The picture of a screen: the main texture of its second material.
-void SetPicture(SceneObject* screen, const std::string& texture) {
-    if (!screen) return;
+SpriteRenderer* SecondRenderer(const SceneObject& screen) {
     int seen = 0;
-    for (const auto& c : screen->Components()) {
+    for (const auto& c : screen.Components()) {
         auto* renderer = dynamic_cast<SpriteRenderer*>(c.get());
-        if (renderer && ++seen == 2) {
-            if (renderer->material.mainTexture != texture) renderer->material.mainTexture = texture;
-            return;
-        }
+        if (renderer && ++seen == 2) return renderer;
     }
+    return nullptr;
 }
 }  // namespace
+
+void AnimalSwitch::SetPicture(const Ref<SceneObject>& screen, ScreenPicture& cache, const std::string& texture) {
+    SceneObject* object = screen.get();
+    if (!object) return;
+    if (cache.screen.get() != object || cache.components != object->Components().size()) {
+        cache.screen = object;
+        cache.components = object->Components().size();
+        cache.renderer = SecondRenderer(*object);
+    }
+    if (cache.renderer && cache.renderer->material.mainTexture != texture) cache.renderer->material.mainTexture = texture;
+}
 
 bool AnimalSwitch::RowActive(const SceneObject* container) const {
     if (!container || !canvas || !canvas->ActiveSelf() || !container->ActiveSelf()) return false;
@@ -32,8 +40,8 @@ bool AnimalSwitch::RowActive(const SceneObject* container) const {
 }
 
 void AnimalSwitch::ShowOnScreens(const std::string& mom, const std::string& dad) {
-    SetPicture(momEkran.get(), mom);
-    SetPicture(dadEkran.get(), dad);
+    SetPicture(momEkran, momPicture_, mom);
+    SetPicture(dadEkran, dadPicture_, dad);
 }
 
 void AnimalSwitch::Update(float) {

@@ -10,6 +10,8 @@
 
 namespace hl {
 
+class SpriteRenderer;
+
 class AnimalSwitch : public Component, public SwitchedOnByGameManager {
     HL_COMPONENT(AnimalSwitch)
 
@@ -28,8 +30,18 @@ class AnimalSwitch : public Component, public SwitchedOnByGameManager {
     void Describe(Fields& f) override;
 
 private:
+    // A screen's picture renderer, found once and again only when the screen or its components change.
+    struct ScreenPicture {
+        Ref<SceneObject> screen;
+        size_t components = 0;
+        SpriteRenderer* renderer = nullptr;
+    };
+
     bool RowActive(const SceneObject* container) const;
     void ShowOnScreens(const std::string& mom, const std::string& dad);
+    static void SetPicture(const Ref<SceneObject>& screen, ScreenPicture& cache, const std::string& texture);
+
+    ScreenPicture momPicture_, dadPicture_;
 };
 
 }  // namespace hl

@@ -41,8 +41,8 @@ std::vector<std::string> ProgressPeriodKeys(Component& c) {
 PrefStore& ProgressReward::Store() {
     PrefStore& store = Eng().Store();
     if (!keysResolved_) {
-        countKey_ = store.Resolve(rules_.countKey);
-        paidKey_ = store.Resolve(rules_.paidKey);
+        countKey_ = store.Resolve(rules_->countKey);
+        paidKey_ = store.Resolve(rules_->paidKey);
         if (const std::string period = PeriodKey(); !period.empty()) periodKey_ = store.Resolve(period);
         keysResolved_ = true;
     }
@@ -67,11 +67,21 @@ void ProgressReward::Update(float) {
     PrefStore& store = Store();
     int32_t& count = Count();
     // The period starts with the first count after a reset: until then it is stamped every frame.
-    if (count == 0 && periodKey_) store.SetString(periodKey_, UtcStampNow(Eng().GetClock()));
-    if (rules_.reloadsEachFrame) count = store.GetInt(countKey_, 0);
-    if (bar) bar->SetFill(static_cast<float>(count) / static_cast<float>(rules_.goal));
+    // The stamp's text is made only when the clock has moved since the last one.
+    if (count == 0 && periodKey_) {
+        const int64_t now = Eng().GetClock().UtcNowTicks();
+        if (now != stampedTicks_ || !stampWritten_) {
+            store.SetString(periodKey_, UtcStampNow(Eng().GetClock()));
+            stampedTicks_ = now;
+            stampWritten_ = true;
+        }
+    } else {
+        stampWritten_ = false;
+    }
+    if (rules_->reloadsEachFrame) count = store.GetInt(countKey_, 0);
+    if (bar) bar->SetFill(static_cast<float>(count) / static_cast<float>(rules_->goal));
     if (watchingText && count != shownCount_) {
-        watchingText->text = std::to_string(count) + rules_.suffix;
+        watchingText->text = std::to_string(count) + rules_->suffix;
         shownCount_ = count;
     }
 }
@@ -86,7 +96,7 @@ TimedRoutine ProgressReward::Slide() {
     Eng().Tweens().Move(panel, to, kSlideSeconds).SetDelay(kSlideDelay).OnComplete([self] {
         if (self) self->RewardStep();
     });
-    co_await Wait(rules_.pause);
+    co_await Wait(rules_->pause);
     Eng().Tweens().Move(panel, startPos, kSlideSeconds).SetDelay(kSlideDelay);
 }
 

@@ -49,12 +49,12 @@ public:
     // "LastTime" + the parent's name; empty for a panel without a parent, which keeps no period
     // rather than overwrite the offline earnings' "LastTime".
     std::string PeriodKey() const;
-    const ProgressRules& Rules() const { return rules_; }
+    const ProgressRules& Rules() const { return *rules_; }
 
     void Describe(Fields& f) override;
 
 protected:
-    explicit ProgressReward(const ProgressRules& rules) : rules_(rules) {}
+    explicit ProgressReward(const ProgressRules& rules) : rules_(&rules) {}
 
     virtual int32_t& Count() = 0;
     // Runs when a slide has reached its target.
@@ -62,11 +62,13 @@ protected:
 
     PrefStore& Store();  // with the keys resolved on first use
     PrefStore::Key countKey_, paidKey_, periodKey_;
+    int64_t stampedTicks_ = 0;
+    bool stampWritten_ = false;
 
 private:
     TimedRoutine Slide();
 
-    const ProgressRules& rules_;
+    const ProgressRules* rules_;  // a pointer, so that a pooled copy can take the values of its prefab
     bool keysResolved_ = false;
     int32_t shownCount_ = -1;  // the count the text was last written for
 };

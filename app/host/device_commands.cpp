@@ -94,9 +94,11 @@ std::string Events(Host& host, const std::string& which) {
     if (!recorder) return Err("this host records no analytics events");
     if (!which.empty() && which != "design" && which != "param" && which != "app") return Err("usage: events [design|param|app]");
     const auto events = which.empty() ? recorder->TakeAll() : recorder->Take(which);
+    const std::size_t dropped = recorder->TakeDropped(which);
     nlohmann::json list = nlohmann::json::array();
     for (const auto& e : events) list.push_back(nlohmann::json::parse(e.ToJsonLine()));
-    return Ok(JsonText(list));
+    // The oldest events go when too many wait unread; the answer then says how many.
+    return Ok(JsonText(list) + (dropped > 0 ? " dropped " + std::to_string(dropped) : std::string()));
 }
 
 }  // namespace
@@ -116,7 +118,7 @@ void AddDeviceCommands(CommandTable& table, Host& host) {
     table.Add({"pref save", "pref save", "flushes the store", 0, [&host](const std::string&) {
                    return host.App().Store().Save() ? Ok() : Err("the store could not be written");
                }});
-    table.Add({"events", "events [design|param|app]", "analytics events since the last such read, as one JSON array", 1,
+    table.Add({"events", "events [design|param|app]", "analytics events since the last such read, as one JSON array (then \"dropped N\" when older ones were lost)", 1,
                with(Events)});
     table.Add({"sounds", "sounds", "sound effects played since the last read, as a JSON array", 0,
                [&host](const std::string&) { return Ok(JsonText(host.App().Eng().Audio().TakePlayed())); }});

@@ -174,7 +174,7 @@ nlohmann::json Dump(const SceneObject& o) {
     j["name"] = o.name;
     j["active"] = o.ActiveSelf();
     j["shown"] = o.ActiveInHierarchy();
-    if (o.layer != "Default") j["layer"] = o.layer;
+    if (o.layer != "Default") j["layer"] = o.layer.Str();
     if (o.tag != "Untagged") j["tag"] = o.tag;
     const Vec3 p = o.transform.localPosition;
     j["position"] = {p.x, p.y, p.z};

@@ -5,11 +5,17 @@
 namespace hl {
 
 AnalyticsServices::AnalyticsServices(AnalyticsSinks sinks, GameThreadQueue& gameThread)
-    : recorder_(std::move(sinks.recorder)),
+    : recorder_(sinks.recorder),
+      sinks_{sinks.design, sinks.param, sinks.app},
       design_(std::move(sinks.design)),
       param_(std::move(sinks.param)),
       app_(std::move(sinks.app)),
       online_(gameThread) {}
+
+void AnalyticsServices::Flush() {
+    for (const auto& sink : sinks_)
+        if (sink) sink->Flush();
+}
 
 namespace {
 

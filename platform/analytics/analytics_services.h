@@ -33,9 +33,12 @@ public:
     OnlineServices& Online() { return online_; }
     // The recorder that sees every service's events, or null when events only go to files.
     EventRecorder* Recorder() const { return recorder_.get(); }
+    // Writes out the events gathered since the last call: once a frame, and at a pause.
+    void Flush();
 
 private:
     std::shared_ptr<EventRecorder> recorder_;
+    std::vector<std::shared_ptr<EventSink>> sinks_;  // each service's, to flush
     DesignEventService design_;
     ParamEventService param_;
     AppEventService app_;

@@ -12,16 +12,27 @@ namespace hl {
 
 JsonLinesFileSink::JsonLinesFileSink(std::filesystem::path path) : path_(std::move(path)) {}
 
+JsonLinesFileSink::~JsonLinesFileSink() { Flush(); }
+
 void JsonLinesFileSink::Send(const AnalyticsEvent& event) {
     const std::string line = event.ToJsonLine();
     std::lock_guard lock(mutex_);
-    if (!EnsureOpen()) return;
-    out_ << line << '\n';
-    out_.flush();
-    if (!out_) {
-        ReportFailureOnce();
-        out_.close();  // try again from scratch with the next event
+    pending_ += line;
+    pending_ += '\n';
+}
+
+void JsonLinesFileSink::Flush() {
+    std::lock_guard lock(mutex_);
+    if (pending_.empty()) return;
+    if (EnsureOpen()) {
+        out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+        out_.flush();
+        if (!out_) {
+            ReportFailureOnce();
+            out_.close();  // try again from scratch with the next batch
+        }
     }
+    pending_.clear();
 }
 
 bool JsonLinesFileSink::EnsureOpen() {
@@ -49,8 +60,27 @@ EventRecorder::EventRecorder(std::size_t capacity) : capacity_(std::max<std::siz
 
 void EventRecorder::Send(const AnalyticsEvent& event) {
     std::lock_guard lock(mutex_);
-    if (events_.size() == capacity_) events_.pop_front();
+    if (events_.size() == capacity_) {
+        auto it = dropped_.find(events_.front().service);
+        if (it == dropped_.end()) it = dropped_.emplace(events_.front().service, 0).first;
+        ++it->second;
+        events_.pop_front();
+    }
     events_.push_back(event);
+}
+
+std::size_t EventRecorder::TakeDropped(std::string_view service) {
+    std::lock_guard lock(mutex_);
+    std::size_t n = 0;
+    for (auto it = dropped_.begin(); it != dropped_.end();) {
+        if (!service.empty() && it->first != service) {
+            ++it;
+            continue;
+        }
+        n += it->second;
+        it = dropped_.erase(it);
+    }
+    return n;
 }
 
 std::vector<AnalyticsEvent> EventRecorder::Take(std::string_view service) {
@@ -87,6 +117,11 @@ TeeSink::TeeSink(std::vector<std::shared_ptr<EventSink>> sinks) : sinks_(std::mo
 
 void TeeSink::Add(std::shared_ptr<EventSink> sink) {
     if (sink) sinks_.push_back(std::move(sink));
+}
+
+void TeeSink::Flush() {
+    for (const auto& sink : sinks_)
+        if (sink) sink->Flush();
 }
 
 void TeeSink::Send(const AnalyticsEvent& event) {

@@ -4,6 +4,8 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -19,15 +21,20 @@ class EventSink {
 public:
     virtual ~EventSink() = default;
     virtual void Send(const AnalyticsEvent& event) = 0;
+    // Hands on what Send has gathered; the game calls it once a frame and at a pause.
+    virtual void Flush() {}
 };
 
-// Appends one JSON line per event to a file, creating its folder on the first event and
-// flushing every line, so a crash loses at most the event being written. A failure to open or
-// write is reported once to the developer log and otherwise ignored.
+// Appends one JSON line per event to a file, creating its folder on the first event. The lines of
+// a frame go out in one write at Flush (and when the sink closes), so a crash loses at most the
+// events of the frame being played. A failure to open or write is reported once to the developer
+// log and otherwise ignored.
 class JsonLinesFileSink : public EventSink {
 public:
     explicit JsonLinesFileSink(std::filesystem::path path);
+    ~JsonLinesFileSink() override;
     void Send(const AnalyticsEvent& event) override;
+    void Flush() override;
     const std::filesystem::path& Path() const { return path_; }
 
 private:
@@ -36,16 +43,17 @@ private:
 
     std::filesystem::path path_;
     std::ofstream out_;
+    std::string pending_;  // the lines since the last Flush
     bool failureReported_ = false;
     std::mutex mutex_;
 };
 
 // Keeps events in memory for tests and the headless host, which read them back with Take.
 // Holds at most `capacity` events and drops the oldest beyond that, so a long unattended
-// run does not grow without end.
+// run does not grow without end; how many of each service's were dropped is kept until read.
 class EventRecorder : public EventSink {
 public:
-    static constexpr std::size_t kDefaultCapacity = 100000;
+    static constexpr std::size_t kDefaultCapacity = 4096;
 
     explicit EventRecorder(std::size_t capacity = kDefaultCapacity);
     void Send(const AnalyticsEvent& event) override;
@@ -56,10 +64,14 @@ public:
     // Returns every event in the order sent and forgets them all.
     std::vector<AnalyticsEvent> TakeAll();
     std::size_t Size() const;
+    // The count of one service's events (or of all, for an empty name) dropped since the last
+    // such read, and forgets it.
+    std::size_t TakeDropped(std::string_view service);
 
 private:
     std::size_t capacity_;
     std::deque<AnalyticsEvent> events_;
+    std::map<std::string, std::size_t, std::less<>> dropped_;
     mutable std::mutex mutex_;
 };
 
@@ -69,6 +81,7 @@ public:
     explicit TeeSink(std::vector<std::shared_ptr<EventSink>> sinks = {});
     void Add(std::shared_ptr<EventSink> sink);
     void Send(const AnalyticsEvent& event) override;
+    void Flush() override;
 
 private:
     std::vector<std::shared_ptr<EventSink>> sinks_;

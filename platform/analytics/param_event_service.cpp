@@ -52,7 +52,9 @@ void ParamEventService::LogEvent(std::string name, std::map<std::string, std::st
         overflowReported_ = true;
         return;
     }
-    Log(ParamLogLevel::Debug, "param events: queued until started");
+    // Said when queuing begins, not for every event queued.
+    if (!queuingReported_) Log(ParamLogLevel::Debug, "param events: queued until started");
+    queuingReported_ = true;
     queue_.push_back(std::move(event));
 }
 

@@ -65,6 +65,7 @@ private:
     bool started_ = false;
     std::deque<AnalyticsEvent> queue_;
     bool overflowReported_ = false;
+    bool queuingReported_ = false;
 };
 
 }  // namespace hl

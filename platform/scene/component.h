@@ -26,6 +26,14 @@ public:                                                                      \
     }                                                                        \
     unsigned Callbacks() const override { return ::hl::CallbacksOf<Type>(); } \
     std::size_t ObjectSize() const override { return sizeof(Type); }         \
+    bool AssignFrom(const ::hl::Component& other) override {                \
+        if constexpr (std::is_copy_assignable_v<Type>) {                     \
+            static_cast<Type&>(*this) = static_cast<const Type&>(other);     \
+            return true;                                                     \
+        } else {                                                             \
+            return false;                                                    \
+        }                                                                    \
+    }                                                                        \
                                                                              \
 public:
 
@@ -40,7 +48,6 @@ class Component : public Tracked {
 public:
     Component() = default;
     Component(const Component& other);  // a copy belongs to no object and has not woken yet
-    Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
     virtual const char* TypeName() const = 0;
@@ -48,6 +55,9 @@ public:
     virtual unsigned Callbacks() const { return kCallsUpdate | kCallsFixedUpdate | kCallsTriggers; }
     // sizeof the most derived class: the field table checks that every field it records is a member.
     virtual std::size_t ObjectSize() const = 0;
+    // Takes every value of `other`, a component of the same type, as a copy would; the object, the
+    // identity and the lifecycle stay. False when the type cannot be assigned.
+    virtual bool AssignFrom(const Component& other) = 0;
 
     // The field and action table; every class calls its base's Describe first.
     virtual void Describe(Fields& f);
@@ -84,6 +94,12 @@ public:
     T* GetComponent() const;
 
 protected:
+    // Assignment is for AssignFrom alone: the values go, the object and lifecycle stay.
+    Component& operator=(const Component& other) {
+        enabled_ = other.enabled_;
+        return *this;
+    }
+
     // Lets game code write `enabled = false` style toggles through SetEnabled.
     bool enabled_ = true;
 

@@ -95,6 +95,7 @@ void Engine::Frame(float dt) {
     if (scene) scene->FlushDestroyed();
     loader_->Step();
     if (pendingSwitch_) SwitchScene(std::move(pendingSwitch_));
+    if (analytics_) analytics_->Flush();  // the frame's events in one write per file
 }
 
 void Engine::EndActiveScene() {
@@ -128,6 +129,7 @@ void Engine::RequestSwitch(std::unique_ptr<Scene> scene) { pendingSwitch_ = std:
 void Engine::SetPaused(bool paused) {
     paused_ = paused;
     if (scene_) scene_->BroadcastPause(paused);
+    if (analytics_) analytics_->Flush();
 }
 
 }  // namespace hl

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/scene/engine.h"
+#include "platform/scene/tween.h"
 
 namespace hl {
 
@@ -29,9 +30,15 @@ void Scene::AddRoot(std::unique_ptr<SceneObject> object) {
 std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject& object) {
     auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &object; });
     if (it == roots_.end()) return nullptr;
+    SubtreeLeaving(object);
+    return TakeRoot(object);
+}
+
+std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject& object) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &object; });
+    if (it == roots_.end()) return nullptr;
     auto owned = std::move(*it);
     roots_.erase(it);
-    structureDirty_ = true;
     return owned;
 }
 
@@ -162,6 +169,107 @@ SceneObject& Scene::Instantiate(const SceneObject& original, SceneObject* parent
 }
 
 // ---------------------------------------------------------------------------------------------
+// Pools of short-lived copies
+
+SceneObject& Scene::Spawn(const SceneObject& prefab, SceneObject* parent, bool keepWorld) {
+    auto& free = freeCopies_[&prefab];
+    while (!free.empty()) {
+        PoolEntry& entry = pool_[free.back()];
+        free.pop_back();
+        entry.free = false;
+        SceneObject* copy = entry.copy.get();
+        if (!copy || copy->DestroyPending() || entry.prefab.get() != &prefab || !ResetToPrefab(entry)) {
+            if (copy) {
+                copy->poolIndex_ = -1;
+                copy->Destroy();
+            }
+            entry = PoolEntry{};
+            continue;
+        }
+        if (copy->Parent() != parent) copy->SetParent(parent, false);
+        if (keepWorld) copy->SetWorldPosition(prefab.WorldPosition());
+        copy->SetActive(prefab.ActiveSelf());
+        return *copy;
+    }
+    SceneObject& copy = Instantiate(prefab, parent, keepWorld);
+    PoolEntry entry{Ref<SceneObject>(&copy), Ref<SceneObject>(const_cast<SceneObject*>(&prefab)), {}, false};
+    entry.pairs.emplace_back(entry.prefab, entry.copy);
+    for (size_t i = 0; i < entry.pairs.size(); ++i) {
+        size_t j = 0;
+        for (const auto& child : entry.pairs[i].first->Children()) {
+            if (child->DestroyPending()) continue;
+            SceneObject* to = entry.pairs[i].second->Child(j++);
+            entry.pairs.emplace_back(Ref<SceneObject>(child.get()), Ref<SceneObject>(to));
+        }
+    }
+    // A slot left by a copy destroyed from outside is used again.
+    auto slot = std::find_if(pool_.begin(), pool_.end(), [](const PoolEntry& e) { return !e.copy && !e.free; });
+    if (slot == pool_.end()) slot = pool_.insert(pool_.end(), PoolEntry{});
+    *slot = std::move(entry);
+    copy.poolIndex_ = static_cast<int>(slot - pool_.begin());
+    return copy;
+}
+
+void Scene::Despawn(SceneObject& copy) {
+    const int index = copy.poolIndex_;
+    if (index < 0 || static_cast<size_t>(index) >= pool_.size() || pool_[index].copy.get() != &copy ||
+        pool_[index].free || copy.DestroyPending()) {
+        copy.Destroy();
+        return;
+    }
+    copy.SetActive(false);
+    PoolEntry& entry = pool_[index];
+    entry.free = true;
+    if (const SceneObject* prefab = entry.prefab.get()) freeCopies_[prefab].push_back(static_cast<size_t>(index));
+    else copy.Destroy();
+}
+
+bool Scene::WaitsInPool(const SceneObject& o) const {
+    const int index = o.poolIndex_;
+    return index >= 0 && static_cast<size_t>(index) < pool_.size() && pool_[index].free &&
+           pool_[index].copy.get() == &o;
+}
+
+bool Scene::ResetToPrefab(PoolEntry& entry) {
+    // Same shape as when it was made, or it is not the prefab's copy any more.
+    for (const auto& [fromRef, toRef] : entry.pairs) {
+        const SceneObject* from = fromRef.get();
+        const SceneObject* to = toRef.get();
+        if (!from || !to || to->DestroyPending() || from->Components().size() != to->Components().size())
+            return false;
+        size_t liveChildren = 0;
+        for (const auto& child : from->Children()) liveChildren += child->DestroyPending() ? 0 : 1;
+        if (liveChildren != to->ChildCount()) return false;
+        for (size_t i = 0; i < from->Components().size(); ++i)
+            if (std::string_view(from->Components()[i]->TypeName()) != to->Components()[i]->TypeName()) return false;
+    }
+    CopyMap map;
+    for (const auto& [fromRef, toRef] : entry.pairs) {
+        const SceneObject* from = fromRef.get();
+        SceneObject* to = toRef.get();
+        if (engine_) engine_->Tweens().KillAll(*to);
+        map.objects[from] = to;
+        to->name = from->name;
+        to->layer = from->layer;
+        to->tag = from->tag;
+        to->transform = from->transform;
+        to->hasRect = from->hasRect;
+        to->rect = from->rect;
+        for (size_t i = 0; i < from->Components().size(); ++i) {
+            Component& c = *to->Components()[i];
+            c.StopAllRoutines();
+            if (!c.AssignFrom(*from->Components()[i])) return false;
+            c.started_ = false;  // starts again when shown
+        }
+        // The root is hidden while it waits: the children's shown flags follow the prefab without
+        // notifying anything; the root's own flag is set by Spawn.
+        if (to != entry.copy.get()) to->activeSelf_ = from->ActiveSelf();
+    }
+    RemapTree(*entry.copy.get(), map);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Lifecycle
 
 void Scene::GoLive(Engine& engine) {
@@ -210,30 +318,175 @@ void Scene::RebuildLists() {
 
 void Scene::RunUpdates(float dt) {
     if (structureDirty_) RebuildLists();
-    // Objects created during this loop wait for their Start, next frame; destroyed ones stay in
-    // memory until the end of the frame, so the list stays valid while it is walked.
-    for (Component* c : updaters_) {
-        if (c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && !c->object_->destroyPending_)
+    // Objects created during this loop wait for their Start, next frame, and join the list after
+    // it; destroyed ones stay in memory until the end of the frame. Entries of objects freed
+    // outright during the loop turn null. Walked by index: the vector itself never moves meanwhile.
+    ++walking_;
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
+        if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && !c->object_->destroyPending_)
             c->Update(dt);
     }
+    --walking_;
+    ApplyDeferredListings();
 }
 
 void Scene::RunFixedUpdates() {
     if (structureDirty_) RebuildLists();
-    for (Component* c : fixedUpdaters_) {
-        if (c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && !c->object_->destroyPending_)
+    ++walking_;
+    for (size_t i = 0; i < fixedUpdaters_.size(); ++i) {
+        Component* c = fixedUpdaters_[i];
+        if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && !c->object_->destroyPending_)
             c->FixedUpdate();
     }
+    --walking_;
+    ApplyDeferredListings();
 }
 
 const std::vector<Component*>& Scene::FixedUpdaters() {
     if (structureDirty_) RebuildLists();
+    ApplyDeferredListings();
     return fixedUpdaters_;
 }
 
 const std::vector<Component*>& Scene::TriggerReceivers() {
     if (structureDirty_) RebuildLists();
+    ApplyDeferredListings();
     return triggerReceivers_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Update lists patched per subtree
+
+namespace {
+
+// The chain from the scene root down to `o`, root first.
+void ChainOf(const SceneObject& o, std::vector<const SceneObject*>& chain) {
+    chain.clear();
+    for (const SceneObject* p = &o; p; p = p->Parent()) chain.push_back(p);
+    std::reverse(chain.begin(), chain.end());
+}
+
+// Whether `a` comes before `b` in the scene's depth-first order (an object before its children).
+bool Precedes(const Scene& scene, const SceneObject& a, const std::vector<const SceneObject*>& chainB,
+              std::vector<const SceneObject*>& chainA) {
+    ChainOf(a, chainA);
+    size_t i = 0;
+    while (i < chainA.size() && i < chainB.size() && chainA[i] == chainB[i]) ++i;
+    if (i == chainA.size() || i == chainB.size()) return chainA.size() < chainB.size();  // an ancestor first
+    // Siblings under the same parent (or two roots): whichever the parent holds first.
+    const auto& siblings = i == 0 ? scene.Roots() : chainA[i - 1]->Children();
+    for (const auto& s : siblings) {
+        if (s.get() == chainA[i]) return true;
+        if (s.get() == chainB[i]) return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Scene::Attached(const SceneObject& o) const {
+    const SceneObject* root = &o;
+    while (root->Parent()) root = root->Parent();
+    return root->GetScene() == this &&
+           std::any_of(roots_.begin(), roots_.end(), [root](const auto& r) { return r.get() == root; });
+}
+
+void Scene::SubtreeAttached(SceneObject& root) {
+    ++treeVersion_;
+    if (!ListsFollowTree()) return;
+    if (walking_ > 0) {
+        deferredListings_.emplace_back(&root);
+        return;
+    }
+    Unlist(root);  // a move within the scene: out of its old place first
+    ListNow(root, nullptr);
+}
+
+void Scene::SubtreeLeaving(SceneObject& root) {
+    ++treeVersion_;
+    if (ListsFollowTree()) Unlist(root);
+}
+
+void Scene::ComponentAdded(Component& c) {
+    ++treeVersion_;
+    if (!ListsFollowTree() || !c.Callbacks() || !Attached(c.Object())) return;
+    if (walking_ > 0) {
+        deferredListings_.emplace_back(&c.Object());
+        return;
+    }
+    ListNow(c.Object(), &c);
+}
+
+void Scene::ListNow(SceneObject& root, Component* only) {
+    CompactLists();
+    std::vector<Component*> updaters, fixed, triggers;
+    auto collect = [&](Component* c) {
+        const unsigned calls = c->Callbacks();
+        if (calls & kCallsUpdate) updaters.push_back(c);
+        if (calls & kCallsFixedUpdate) fixed.push_back(c);
+        if (calls & kCallsTriggers) triggers.push_back(c);
+    };
+    if (only) {
+        collect(only);
+    } else {
+        auto visit = [&](auto& self, const SceneObject& o) -> void {
+            for (const auto& c : o.Components()) collect(c.get());
+            for (const auto& child : o.Children()) self(self, *child);
+        };
+        visit(visit, root);
+    }
+    std::vector<const SceneObject*> chainRoot, chain;
+    ChainOf(root, chainRoot);
+    // Everything on the root's own object and before it in scene order stays in front: a component
+    // added to an object comes after that object's others and before its children's.
+    auto insert = [&](std::vector<Component*>& list, const std::vector<Component*>& items) {
+        if (items.empty()) return;
+        auto at = std::partition_point(list.begin(), list.end(), [&](Component* c) {
+            return c->object_ == &root || Precedes(*this, *c->object_, chainRoot, chain);
+        });
+        list.insert(at, items.begin(), items.end());
+    };
+    insert(updaters_, updaters);
+    insert(fixedUpdaters_, fixed);
+    insert(triggerReceivers_, triggers);
+}
+
+void Scene::Unlist(const SceneObject& root) {
+    // Components of the subtree are found by their object's chain; entries turn null so that a list
+    // being walked stays valid, and the holes close when no list is walked.
+    auto inSubtree = [&root](const Component* c) {
+        for (const SceneObject* o = c->object_; o; o = o->Parent())
+            if (o == &root) return true;
+        return false;
+    };
+    for (auto* list : {&updaters_, &fixedUpdaters_, &triggerReceivers_})
+        for (Component*& c : *list)
+            if (c && inSubtree(c)) {
+                c = nullptr;
+                listsHaveHoles_ = true;
+            }
+    if (walking_ == 0) CompactLists();
+}
+
+void Scene::CompactLists() {
+    if (!listsHaveHoles_ || walking_ > 0) return;
+    for (auto* list : {&updaters_, &fixedUpdaters_, &triggerReceivers_}) std::erase(*list, nullptr);
+    listsHaveHoles_ = false;
+}
+
+void Scene::ApplyDeferredListings() {
+    if (walking_ > 0) return;
+    CompactLists();
+    if (deferredListings_.empty()) return;
+    auto pending = std::move(deferredListings_);
+    deferredListings_.clear();
+    for (auto& ref : pending) {
+        SceneObject* o = ref.get();
+        if (!o || !ListsFollowTree()) continue;
+        Unlist(*o);
+        if (Attached(*o)) ListNow(*o, nullptr);
+    }
 }
 
 void Scene::BroadcastPause(bool paused) {
@@ -273,6 +526,7 @@ void Scene::FlushDestroyed() {
             EndObject(*o);
             std::unique_ptr<SceneObject> owned;
             if (SceneObject* parent = o->Parent()) {
+                SubtreeLeaving(*o);
                 auto& siblings = parent->children_;
                 auto it = std::find_if(siblings.begin(), siblings.end(), [o](auto& c) { return c.get() == o; });
                 if (it != siblings.end()) {
@@ -282,7 +536,6 @@ void Scene::FlushDestroyed() {
             } else {
                 owned = DetachRoot(*o);
             }
-            structureDirty_ = true;
         }
     }
 }
@@ -292,6 +545,8 @@ void Scene::Abandon() {
     live_ = false;
     pendingStarts_.clear();
     pendingDestroys_.clear();
+    deferredListings_.clear();
+    typeSearches_.clear();
     updaters_.clear();
     fixedUpdaters_.clear();
     triggerReceivers_.clear();
@@ -304,6 +559,8 @@ void Scene::End() {
     for (size_t i = 0; i < roots_.size(); ++i) EndObject(*roots_[i]);
     pendingStarts_.clear();
     pendingDestroys_.clear();
+    deferredListings_.clear();
+    typeSearches_.clear();
     updaters_.clear();
     fixedUpdaters_.clear();
     triggerReceivers_.clear();

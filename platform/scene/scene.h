@@ -1,12 +1,14 @@
 // A scene: the root objects of one level, and the lifecycle bookkeeping of their components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <array>
 #include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/scene_object.h"
@@ -38,7 +40,8 @@ public:
     // An object path from the scene root: "Canvas/Characters/Slot 3".
     SceneObject* FindPath(std::string_view path) const;
 
-    // Every live component of a type, in scene order.
+    // Every live component of a type, in scene order. The search walks the scene once per type and
+    // is kept until objects or components come or go; shown flags are read at each call.
     template <class T>
     std::vector<T*> ComponentsOfType(bool includeHidden = true) const;
     // The first live component of that type: `FindObjectOfType` of the common engines.
@@ -53,6 +56,17 @@ public:
     // original's subtree point into the copy. Copies wake at once when they are shown.
     SceneObject& Instantiate(const SceneObject& original, SceneObject* parent, bool keepWorld = false);
 
+    // Short-lived copies (fly-outs, reward icons): a copy of `prefab` as Instantiate makes it, taken
+    // from the prefab's pool when one was given back, so that showing it again allocates nothing and
+    // changes no update list. A copy taken again is reset to the prefab (fields, places, shown flags)
+    // and starts again when shown; Awake ran once, when it was first made.
+    SceneObject& Spawn(const SceneObject& prefab, SceneObject* parent, bool keepWorld = false);
+    // Hides a copy made by Spawn and keeps it for the next Spawn of its prefab; anything else, or a
+    // copy whose tree was changed since, is destroyed instead.
+    void Despawn(SceneObject& copy);
+    // Whether the object is a copy waiting in its pool, hidden, for the next Spawn.
+    bool WaitsInPool(const SceneObject& o) const;
+
     // --- used by the engine's frame loop ---
     void GoLive(Engine& engine);       // wake every object; the first frame starts them
     void RunPendingStarts();
@@ -65,12 +79,33 @@ public:
 
     void QueueStart(Component& c);
     void QueueDestroy(SceneObject& o);
-    void MarkStructureChanged() { structureDirty_ = true; }
+    // The update lists follow the tree: a subtree attached or moved is put in at its place in scene
+    // order, a subtree that leaves is taken out, without a walk of the whole scene.
+    void SubtreeAttached(SceneObject& root);
+    void SubtreeLeaving(SceneObject& root);
+    void ComponentAdded(Component& c);
     const std::vector<Component*>& FixedUpdaters();
     const std::vector<Component*>& TriggerReceivers();
 
 private:
+    friend class SceneObject;
+    struct PoolEntry {
+        Ref<SceneObject> copy;
+        Ref<SceneObject> prefab;
+        // The prefab's objects and the copy's, pair by pair, as the copy was made.
+        std::vector<std::pair<Ref<SceneObject>, Ref<SceneObject>>> pairs;
+        bool free = false;
+    };
+
+    std::unique_ptr<SceneObject> TakeRoot(SceneObject& object);
     void RebuildLists();
+    bool ListsFollowTree() const { return live_ && !structureDirty_ && !ending_; }
+    void ListNow(SceneObject& root, Component* only);
+    void Unlist(const SceneObject& root);
+    void CompactLists();
+    void ApplyDeferredListings();
+    bool Attached(const SceneObject& o) const;
+    bool ResetToPrefab(PoolEntry& entry);
     static std::unique_ptr<SceneObject> CopyTree(const SceneObject& original,
                                                  std::unordered_map<const SceneObject*, SceneObject*>& map);
     static void EndObject(SceneObject& o);
@@ -85,7 +120,23 @@ private:
     std::vector<Ref<SceneObject>> pendingDestroys_;
     bool structureDirty_ = true;
     std::vector<Component*> updaters_, fixedUpdaters_, triggerReceivers_;
+    // While a list is walked, subtrees that came or moved wait here; ones that left are nulled.
+    int walking_ = 0;
+    bool listsHaveHoles_ = false;
+    std::vector<Ref<SceneObject>> deferredListings_;
+    std::vector<PoolEntry> pool_;
+    // Searches by C++ type, every match with the hidden ones, valid while the tree version holds.
+    struct TypeSearch {
+        uint64_t version = 0;
+        std::vector<std::pair<void*, const SceneObject*>> found;
+    };
+    template <class T>
+    const TypeSearch& SearchOfType() const;
+    uint64_t treeVersion_ = 1;
+    mutable std::unordered_map<const void*, TypeSearch> typeSearches_;
+    std::unordered_map<const SceneObject*, std::vector<size_t>> freeCopies_;  // by prefab
 };
+
 
 namespace detail {
 // The component as a T, or null. A failed cast walks the class's bases comparing type names, and
@@ -113,27 +164,44 @@ T* CastTo(Component& c) {
     return dynamic_cast<T*>(&c);  // more classes than slots: ask every time
 }
 
+}  // namespace detail
+
 template <class T>
-void CollectOfType(const SceneObject& o, std::vector<T*>& out, bool includeHidden) {
-    if (o.DestroyPending()) return;
-    if (!includeHidden && !o.ActiveInHierarchy()) return;
-    for (const auto& c : o.Components())
-        if (auto* t = CastTo<T>(*c)) out.push_back(t);
-    for (const auto& child : o.Children()) CollectOfType(*child, out, includeHidden);
+const Scene::TypeSearch& Scene::SearchOfType() const {
+    TypeSearch& search = typeSearches_[&SceneObject::kLookupKey<T>];
+    if (search.version == treeVersion_) return search;
+    search.found.clear();
+    auto visit = [&search](auto& self, const SceneObject& o) -> void {
+        if (o.DestroyPending()) return;
+        for (const auto& c : o.Components())
+            if (auto* t = detail::CastTo<T>(*c)) search.found.emplace_back(t, &o);
+        for (const auto& child : o.Children()) self(self, *child);
+    };
+    for (const auto& r : roots_) visit(visit, *r);
+    search.version = treeVersion_;
+    return search;
+}
+
+namespace detail {
+// Whether a search's match still counts: not being destroyed, and shown unless hidden ones are wanted.
+inline bool Counts(const SceneObject& o, bool includeHidden) {
+    return !o.DestroyPending() && (includeHidden || o.ActiveInHierarchy());
 }
 }  // namespace detail
 
 template <class T>
 std::vector<T*> Scene::ComponentsOfType(bool includeHidden) const {
     std::vector<T*> out;
-    for (const auto& r : roots_) detail::CollectOfType(*r, out, includeHidden);
+    for (const auto& [item, object] : SearchOfType<T>().found)
+        if (detail::Counts(*object, includeHidden)) out.push_back(static_cast<T*>(item));
     return out;
 }
 
 template <class T>
 T* Scene::FirstOfType(bool includeHidden) const {
-    auto all = ComponentsOfType<T>(includeHidden);
-    return all.empty() ? nullptr : all.front();
+    for (const auto& [item, object] : SearchOfType<T>().found)
+        if (detail::Counts(*object, includeHidden)) return static_cast<T*>(item);
+    return nullptr;
 }
 
 }  // namespace hl

@@ -188,7 +188,8 @@ void SceneBuilder::ApplyObjectKeys(SceneObject& o, const json& node, const std::
             else o.SetActive(v.get<bool>());
         } else if (key == "layer" || key == "tag") {
             if (!v.is_string()) Error(where, key + ": expected a string");
-            else (key == "layer" ? o.layer : o.tag) = v.get<std::string>();
+            else if (key == "layer") o.layer = v.get<std::string>();
+            else o.tag = v.get<std::string>();
         } else if (key == "position") {
             if (!ReadVec3(v, o.transform.localPosition, 0)) Error(where, "position: expected [x, y] or [x, y, z]");
         } else if (key == "rotation") {

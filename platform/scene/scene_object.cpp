@@ -90,8 +90,9 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
     components_.push_back(std::move(component));
+    lookups_.clear();
     if (scene_) {
-        scene_->MarkStructureChanged();
+        scene_->ComponentAdded(c);
         if (activeInHierarchy_) {
             c.awoken_ = true;
             c.Awake();
@@ -125,6 +126,10 @@ bool SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     const Vec3 worldPos = WorldPosition();
     const Vec3 lossy = LossyScale();
 
+    // Within one scene the update lists re-place the subtree when it lands; leaving the scene takes
+    // it out of them now.
+    Scene* const newScene = newParent ? newParent->scene_ : scene_;
+    if (scene_ && newScene != scene_) scene_->SubtreeLeaving(*this);
     std::unique_ptr<SceneObject> self;
     if (parent_) {
         auto& siblings = parent_->children_;
@@ -132,7 +137,7 @@ bool SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
         self = std::move(*it);
         siblings.erase(it);
     } else if (scene_) {
-        self = scene_->DetachRoot(*this);
+        self = scene_->TakeRoot(*this);
     }
     if (!self) return false;  // not owned by anything we know: leave it where it is
 
@@ -154,7 +159,7 @@ bool SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
 void SceneObject::AttachTo(SceneObject* newParent, Scene* scene) {
     parent_ = newParent;
     SetSceneRecursive(scene);
-    if (scene) scene->MarkStructureChanged();
+    if (scene) scene->SubtreeAttached(*this);
     RefreshActiveInHierarchy();
 }
 

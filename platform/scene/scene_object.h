@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/scene/component.h"
+#include "platform/scene/interned_name.h"
 #include "platform/scene/math.h"
 #include "platform/scene/ref.h"
 
@@ -36,7 +37,7 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
 
     std::string name;
-    std::string layer = "Default";
+    InternedName layer = "Default";
     std::string tag = "Untagged";
     Transform transform;
     bool hasRect = false;
@@ -100,20 +101,35 @@ private:
     void NotifyActivation(bool nowActive);
     void MarkDestroyPending();
 
+    // Component lookups by C++ type, found once and kept until the components change.
+    struct Lookup {
+        const void* type;
+        void* component;
+    };
+    template <class T>
+    static constexpr char kLookupKey = 0;
+
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<Lookup> lookups_;
     std::vector<std::unique_ptr<SceneObject>> children_;
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // becomes true once the object is in a live scene
     bool destroyPending_ = false;
+    int poolIndex_ = -1;  // a pooled copy's entry in its scene's pool
 };
 
 template <class T>
 T* SceneObject::GetComponent() const {
+    const void* type = &kLookupKey<T>;
+    for (const Lookup& l : lookups_)
+        if (l.type == type) return static_cast<T*>(l.component);
+    T* found = nullptr;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+        if ((found = dynamic_cast<T*>(c.get()))) break;
+    lookups_.push_back({type, found});
+    return found;
 }
 
 template <class T>

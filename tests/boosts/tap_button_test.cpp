@@ -94,7 +94,10 @@ TEST_F(Tap, ATapPaysTheDnaOfTheLastFrameAndShowsItOnTheTapIcon) {
     EXPECT_EQ(icon->Child(0)->GetComponent<Text>()->text, "610.58");
     EXPECT_NE(icon->GetComponent<TapLikeIconMovement>(), nullptr);
     Frames(62);
-    EXPECT_EQ(iconPanel->ChildCount(), 0u);
+    // Both icons are off the screen, kept hidden for the next taps.
+    ASSERT_EQ(iconPanel->ChildCount(), 2u);
+    EXPECT_FALSE(iconPanel->Child(0)->ActiveSelf());
+    EXPECT_FALSE(iconPanel->Child(1)->ActiveSelf());
 }
 
 TEST_F(Tap, OneTapRaisesTheSharedTapCountByOne) {

@@ -144,8 +144,14 @@ struct FlyOuts : testing::EconomyFixture {
     std::vector<SceneObject*> Flying() const {
         std::vector<SceneObject*> out;
         for (const auto& c : canvas->Children())
-            if (c->name == "RewardDna" && !c->DestroyPending()) out.push_back(c.get());
+            if (c->name == "RewardDna" && c->ActiveSelf() && !c->DestroyPending()) out.push_back(c.get());
         return out;
+    }
+    // Every copy of the icon under the canvas, the hidden ones kept for the next burst included.
+    size_t CopiesMade() const {
+        size_t n = 0;
+        for (const auto& c : canvas->Children()) n += c->name == "RewardDna" && !c->DestroyPending();
+        return n;
     }
 };
 
@@ -170,6 +176,7 @@ TEST_F(FlyOuts, ABurstOfFiveToSevenIconsFliesToTheBalance) {
         EXPECT_TRUE(Flying().empty());
     }
     EXPECT_EQ(sizes.size(), 3u);  // each burst size turns up
+    EXPECT_EQ(CopiesMade(), 7u);  // made once for the largest burst, then shown again
 }
 
 TEST_F(FlyOuts, IconsArriveAtTheTarget) {
@@ -228,7 +235,17 @@ TEST_F(FlyOuts, TapIconShowsTheDnaOfOneTap) {
     EXPECT_EQ(copy->Child(0)->GetComponent<Text>()->text, "1.50K");
     EXPECT_TRUE(copy->ActiveSelf());
     Run(1.05f);
-    EXPECT_EQ(iconPanel->ChildCount(), 0u);
+    // Gone from the screen, kept hidden for the next tap, which shows the same copy afresh.
+    ASSERT_EQ(iconPanel->ChildCount(), 1u);
+    EXPECT_FALSE(copy->ActiveSelf());
+    copy->Child(0)->GetComponent<Text>()->text = "stale";
+    copy->transform.localScale = {2, 2, 2};
+    tap.purchase = 2500;
+    manager->TapLike(&tapButton);
+    ASSERT_EQ(iconPanel->ChildCount(), 1u);
+    EXPECT_TRUE(copy->ActiveSelf());
+    EXPECT_EQ(copy->transform.localScale.x, 1.0f);
+    EXPECT_EQ(copy->Child(0)->GetComponent<Text>()->text, "2.50K");
 }
 
 }  // namespace

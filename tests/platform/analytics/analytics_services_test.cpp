@@ -28,6 +28,8 @@ TEST(AnalyticsServicesTest, FileAnalyticsWritesOneFilePerService) {
     auto services = MakeFileAnalytics(dir.Path() / "data", queue);
     EXPECT_EQ(services->Recorder(), nullptr);
     SendOneOfEach(*services);
+    EXPECT_TRUE(ReadLines(dir.Path() / "data" / kDesignEventsFile).empty());  // until the frame ends
+    services->Flush();
 
     const struct {
         const char* file;
@@ -53,8 +55,9 @@ TEST(AnalyticsServicesTest, HostAnalyticsWritesFilesAndRecords) {
     auto services = MakeFileAndRecordingAnalytics(dir.Path(), queue);
     ASSERT_NE(services->Recorder(), nullptr);
     SendOneOfEach(*services);
+    services->Flush();
 
-    EXPECT_EQ(ReadLines(dir.Path() / kParamEventsFile).size(), 1u);
+    ASSERT_EQ(ReadLines(dir.Path() / kParamEventsFile).size(), 1u);
     const auto param = services->Recorder()->Take("param");
     ASSERT_EQ(param.size(), 1u);
     EXPECT_EQ(param[0].ToJsonLine(), ReadLines(dir.Path() / kParamEventsFile)[0]);

@@ -201,6 +201,16 @@ TEST_F(ParamEventServiceTest, BuildKeepsTheLatestConfig) {
     EXPECT_FALSE(service.Config().messaging);
 }
 
+TEST_F(ParamEventServiceTest, WaitingForTheKeyIsSaidOnceAndTheFullQueueOnce) {
+    LogCapture log;
+    service.Build({.logging = true, .logLevel = ParamLogLevel::Debug});
+    const std::size_t built = log.Lines().size();
+    for (std::size_t i = 0; i < ParamEventService::kMaxQueuedEvents + 50; ++i) service.LogEvent("TAP EVENT", {});
+    const std::vector<std::string> said(log.Lines().begin() + static_cast<long>(built), log.Lines().end());
+    EXPECT_EQ(said, (std::vector<std::string>{"param events: queued until started",
+                                              "param events: not started and queue full; dropping events"}));
+}
+
 TEST_F(ParamEventServiceTest, LogLevelFiltersTheServicesOwnLines) {
     LogCapture log;
     service.Build({.logging = true, .logLevel = ParamLogLevel::Error});

@@ -48,12 +48,14 @@ TEST(JsonLinesFileSinkTest, CreatesFolderAndAppendsOneLinePerEvent) {
     {
         JsonLinesFileSink sink(path);
         sink.Send(Event("design", "first"));
-        // Flushed per line: readable while the sink is still open.
-        EXPECT_EQ(ReadLines(path).size(), 1u);
+        EXPECT_EQ(ReadLines(path).size(), 0u);  // gathered until the frame's flush
+        sink.Flush();
+        EXPECT_EQ(ReadLines(path).size(), 1u);  // readable while the sink is still open
         sink.Send(Event("design", "second"));
-    }
+    }  // closing writes what is left
     JsonLinesFileSink reopened(path);
     reopened.Send(Event("design", "third"));
+    reopened.Flush();
 
     const auto lines = ReadLines(path);
     ASSERT_EQ(lines.size(), 3u);
@@ -68,7 +70,9 @@ TEST(JsonLinesFileSinkTest, UnopenableFileIsSwallowedAndReportedOnce) {
     LogCapture log;
     JsonLinesFileSink sink(dir.Path() / "blocker" / "events.jsonl");
     EXPECT_NO_THROW(sink.Send(Event("app", "one")));
+    EXPECT_NO_THROW(sink.Flush());
     EXPECT_NO_THROW(sink.Send(Event("app", "two")));
+    EXPECT_NO_THROW(sink.Flush());
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find("events.jsonl"), std::string::npos);
 }
@@ -78,8 +82,37 @@ TEST(JsonLinesFileSinkTest, FailedWriteIsSwallowed) {
     LogCapture log;
     JsonLinesFileSink sink("/dev/full");
     EXPECT_NO_THROW(sink.Send(Event("app", "one")));
+    EXPECT_NO_THROW(sink.Flush());
     EXPECT_NO_THROW(sink.Send(Event("app", "two")));
+    EXPECT_NO_THROW(sink.Flush());
     EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST(JsonLinesFileSinkTest, ABatchIsTheSameLinesAsOneWriteEach) {
+    TempDir dir;
+    const auto batched = dir.Path() / "batched.jsonl";
+    const auto single = dir.Path() / "single.jsonl";
+    JsonLinesFileSink many(batched), one(single);
+    for (int i = 0; i < 50; ++i) {
+        many.Send(Event("design", "e" + std::to_string(i)));
+        one.Send(Event("design", "e" + std::to_string(i)));
+        one.Flush();
+    }
+    many.Flush();
+    many.Flush();  // nothing new: nothing written
+    EXPECT_EQ(ReadLines(batched), ReadLines(single));
+    EXPECT_EQ(ReadLines(batched).size(), 50u);
+}
+
+TEST(EventRecorderTest, DropsTheOldestBeyondItsCapacityAndCountsThemByService) {
+    EventRecorder recorder(3);
+    for (const char* service : {"design", "param", "design", "app", "design"}) recorder.Send(Event(service, service));
+    EXPECT_EQ(recorder.Size(), 3u);
+    EXPECT_EQ(recorder.TakeDropped("app"), 0u);
+    EXPECT_EQ(recorder.TakeDropped("design"), 1u);
+    EXPECT_EQ(recorder.TakeDropped("design"), 0u);  // read once
+    EXPECT_EQ(recorder.TakeDropped(""), 1u);        // the param one
+    EXPECT_EQ(Names(recorder.TakeAll()), (std::vector<std::string>{"design", "app", "design"}));
 }
 
 TEST(EventRecorderTest, TakeOfOneServiceKeepsTheOthers) {
