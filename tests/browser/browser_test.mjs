@@ -350,7 +350,7 @@ async function main() {
     `first frame ${figures.firstFrameMs} ms after the page started loading (load to ready ${figures.loadWallMs} ms here)`,
     `laboratory frame, game logic in the page: ${figures.labFrameLogicMs.toFixed(3)} ms a frame`,
     `${LAB_FRAMES} laboratory frames through the host: browser ${figures.browserFramesMs.toFixed(1)} ms` +
-      (native ? `, native ${native.toFixed(1)} ms (${(figures.browserFramesMs / native).toFixed(2)}x)` : ', native build not found'),
+      (native ? `, native ${native.toFixed(1)} ms (${(figures.browserFramesMs / native).toFixed(2)}x)` : ', native figure not measured (no native build, or its runs too noisy)'),
     `download, compressed: ${figures.downloadBytes} bytes`,
   ];
   console.log('figures');
@@ -375,9 +375,10 @@ function nativeFrames(frames) {
     const run = spawnSync(binary, ['host', '--data', dir], { input: script.concat(`frames ${n}`, 'quit').join('\n'), encoding: 'utf8' });
     return run.status === 0 ? Number(process.hrtime.bigint() - t) / 1e6 : NaN;
   };
-  // The difference of two runs leaves out the start and the preparing frames; the best of three.
+  // The difference of two runs leaves out the start and the preparing frames; ten times the frames,
+  // so that the difference stands well above the noise of starting a process; the best of three.
   let result = Infinity;
-  for (let run = 0; run < 3; ++run) result = Math.min(result, timeOf(frames + 600) - timeOf(600));
+  for (let run = 0; run < 3; ++run) result = Math.min(result, (timeOf(frames * 10 + 600) - timeOf(600)) / 10);
   rmSync(dir, { recursive: true, force: true });
   return Number.isFinite(result) && result > 0 ? result : null;
 }
