@@ -11,6 +11,7 @@
 
 #include "platform/store/clock.h"
 #include "platform/store/pref_store.h"
+#include "platform/store/sqlite_backend.h"
 #include "platform/store/store_backups.h"
 
 namespace hl {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "core/feature_hooks.h"
+#include "platform/base/portable.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
@@ -34,10 +35,7 @@ std::string FixedTwo(double value) {
     const double eighths = value * 8;
     if (std::trunc(eighths) == eighths && std::fmod(eighths, 2.0) != 0)
         value = std::nextafter(value, value > 0 ? HUGE_VAL : -HUGE_VAL);
-    std::array<char, 400> buf;
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, 2);
-    if (ec != std::errc()) return "NaN";
-    return std::string(buf.data(), end);
+    return FixedText(value, 2);
 }
 
 namespace {

@@ -11,7 +11,10 @@ packages=(
   xvfb xauth xdotool
   ffmpeg
   python3-matplotlib
+  emscripten nodejs chromium
 )
+# npm comes with some builds of node; Debian's own node needs its package.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 # `setup.sh fuzz`: also clang and its libFuzzer, for scripts/fuzz.sh.
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)

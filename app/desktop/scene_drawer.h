@@ -6,9 +6,9 @@
 
 #include <SDL.h>
 
-#include "app/desktop/draw_list.h"
+#include "app/draw/draw_list.h"
 #include "app/desktop/draw_list_sdl.h"
-#include "app/desktop/scene_walk.h"
+#include "app/draw/scene_walk.h"
 #include "app/desktop/sprite_cache.h"
 #include "app/desktop/text_cache.h"
 

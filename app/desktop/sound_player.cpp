@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-#include "app/desktop/sound_recipe.h"
+#include "app/draw/sound_recipe.h"
 
 namespace hl {
 

@@ -9,7 +9,7 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
-#include "app/desktop/sprite_recipe.h"
+#include "app/draw/sprite_recipe.h"
 #include "app/desktop/text_cache.h"
 #include "app/desktop/texture.h"
 

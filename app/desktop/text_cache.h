@@ -13,8 +13,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "app/desktop/scene_walk.h"
-#include "app/desktop/text_align.h"
+#include "app/draw/scene_walk.h"
+#include "app/draw/text_align.h"
+#include "app/draw/text_tags.h"
 #include "app/desktop/texture.h"
 
 namespace hl {
@@ -71,8 +72,6 @@ inline bool MeasureLabel(const TextLines& laid, LabelSize& out) {
     out = {laid.width, laid.height, laid.lineSkip, static_cast<int>(laid.lines.size())};
     return true;
 }
-// Drops the rich-text tags the label format allows (<b>, <color=...>, <size=...>) from the drawn text.
-std::string StripTags(const std::string& text);
 
 struct Label {
     std::unique_ptr<Texture> ink;     // white text: drawn tinted with the label's colour

@@ -7,7 +7,7 @@
 
 #include <SDL.h>
 
-#include "app/desktop/sprite_recipe.h"
+#include "app/draw/sprite_recipe.h"
 
 namespace hl {
 

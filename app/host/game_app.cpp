@@ -2,7 +2,6 @@
 
 #include "app/game_version.h"
 #include "platform/scene/scene_loader.h"
-#include "platform/store/sqlite_backend.h"
 
 namespace hl {
 
@@ -20,7 +19,7 @@ std::filesystem::path DefaultContentDir() {
 std::unique_ptr<GameApp> GameApp::Create(const AppOptions& options, std::string& error) {
     std::unique_ptr<GameApp> app(new GameApp());
     app->options_ = options;
-    app->dataDir_ = options.dataDir.empty() ? DefaultDataDir(options.appName) : options.dataDir;
+    app->dataDir_ = options.dataDir.empty() ? DeviceDataDir(options.appName) : options.dataDir;
     app->contentDir_ = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
     if (options.manualClock) {
         const int64_t now = options.clockUtcTicks ? *options.clockUtcTicks : SystemClock().UtcNowTicks();
@@ -40,9 +39,7 @@ void GameApp::OpenStore() {
         backend_ = std::make_shared<MemoryBackend>();
         return;
     }
-    SqliteBackendOptions so;
-    so.utcNow = [clock = clock_] { return clock->UtcNowTicks(); };  // backups named in game time
-    backend_ = std::make_shared<SqliteBackend>(StorePathIn(dataDir_), std::move(so));
+    backend_ = OpenDeviceStore(dataDir_, clock_);
 }
 
 GameApp::~GameApp() {

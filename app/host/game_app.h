@@ -73,4 +73,9 @@ private:
 
 std::filesystem::path DefaultContentDir();
 
+// The device's own data folder and durable store, one pair for each kind of build: the SQLite file in
+// the user's data folder on a desktop (device_store.cpp), IndexedDB in a browser (app/web).
+std::filesystem::path DeviceDataDir(const std::string& appName);
+std::shared_ptr<StoreBackend> OpenDeviceStore(const std::filesystem::path& dataDir, std::shared_ptr<Clock> clock);
+
 }  // namespace hl

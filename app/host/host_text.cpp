@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/host/address.h"
+#include "platform/base/portable.h"
 
 namespace hl {
 
@@ -40,8 +41,7 @@ bool ParseDouble(const std::string& text, double& out) {
     if (text.empty()) return false;
     const char* begin = text.data();
     if (*begin == '+') ++begin;
-    auto [end, ec] = std::from_chars(begin, text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
+    return ParseWholeDouble(begin, text.data() + text.size(), out);
 }
 
 bool ParseInt(const std::string& text, int64_t& out) {

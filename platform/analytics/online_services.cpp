@@ -1,6 +1,7 @@
 #include "platform/analytics/online_services.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace hl {
@@ -29,10 +30,10 @@ void OnlineServices::InitializeAsync(OnlineServicesOptions options, Done done) {
         std::lock_guard lock(shared_->mutex);
         if (shared_->state != State::Initialized) shared_->state = State::Initializing;
     }
-    // The worker captures only what outlives this object: the queue (by contract) and the
-    // shared state, never `this`.
-    workers_.emplace_back([&queue = gameThread_, shared = shared_, options = std::move(options),
-                           done = std::move(done)]() mutable {
+    // The work captures only what outlives this object: the queue (by contract) and the shared
+    // state, never `this`.
+    auto start = [&queue = gameThread_, shared = shared_, options = std::move(options),
+                  done = std::move(done)]() mutable {
         const bool ok = IsValidEnvironment(options.environment);
         std::string error =
             ok ? std::string() : "online services: invalid environment name \"" + options.environment +
@@ -44,7 +45,15 @@ void OnlineServices::InitializeAsync(OnlineServicesOptions options, Done done) {
             }
             if (done) done(ok, std::move(error));
         });
-    });
+    };
+    // Where no thread can be started (a browser page without workers), the start runs here; its
+    // outcome still arrives through the queue, during a later RunPending, as it would from a worker.
+    auto shared = std::make_shared<decltype(start)>(std::move(start));
+    try {
+        workers_.emplace_back([shared] { (*shared)(); });
+    } catch (const std::system_error&) {
+        (*shared)();
+    }
 }
 
 }  // namespace hl

@@ -11,7 +11,7 @@
 // destroyed.
 #pragma once
 
-#include <coroutine>
+#include "platform/base/portable.h"
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -26,7 +26,7 @@ class RoutineRunner;
 class TimedRoutine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     enum class WaitKind { None, Seconds, Until, NextFrame };
 
@@ -38,8 +38,8 @@ public:
         std::function<bool()> until;
 
         TimedRoutine get_return_object() { return TimedRoutine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
@@ -59,7 +59,7 @@ private:
 
 // co_await Wait(seconds): resumes on the first routine step at which that much game time has passed.
 struct Wait {
-    explicit Wait(float s) : seconds(s) {}  // spelt out: clang 14 (the fuzz build) lacks Wait(x) for aggregates
+    explicit Wait(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(TimedRoutine::Handle h) const;

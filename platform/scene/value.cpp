@@ -6,6 +6,7 @@
 
 #include "platform/scene/component.h"
 #include "platform/scene/scene_object.h"
+#include "platform/base/portable.h"
 
 namespace hl {
 
@@ -21,9 +22,7 @@ template <class F>
 std::string Shortest(F f) {
     if (std::isnan(f)) return "NaN";
     if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-    return std::string(buf, end);
+    return ShortestText(f);
 }
 }  // namespace
 

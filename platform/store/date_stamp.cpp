@@ -1,7 +1,7 @@
 #include "platform/store/date_stamp.h"
+#include "platform/base/portable.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <limits>
 
@@ -19,7 +19,7 @@ int64_t ClampTicks(int64_t ticks) {
 }
 
 int64_t WithKindBits(uint64_t ticks, uint64_t kindBits) {
-    return std::bit_cast<int64_t>((ticks & kTicksMask) | kindBits);
+    return BitCast<int64_t>((ticks & kTicksMask) | kindBits);
 }
 
 // The offset used to rebuild a local stamp; instants outside the calendar use its ends.
@@ -59,7 +59,7 @@ std::string StampText(const Stamp& stamp, const Clock& clock) {
 }
 
 Stamp DecodeStamp(int64_t value, const Clock& clock) {
-    uint64_t bits = std::bit_cast<uint64_t>(value);
+    uint64_t bits = BitCast<uint64_t>(value);
     int64_t ticks = int64_t(bits & kTicksMask);
     if (bits & kLocalBit) {
         // Values just under 2^62 are the negative instants of local times early on 0001-01-01.
@@ -88,7 +88,7 @@ bool IsReadableStamp(std::string_view text) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc{} || ptr != end) return false;
-    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    const uint64_t bits = BitCast<uint64_t>(value);
     if ((bits & kUtcBit) && (bits & kLocalBit)) return false;
     const int64_t ticks = int64_t(bits & kTicksMask);
     // Local stamps just under 2^62 are instants early on 0001-01-01.

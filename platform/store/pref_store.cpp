@@ -1,7 +1,7 @@
 #include "platform/store/pref_store.h"
+#include "platform/base/portable.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cmath>
 #include <type_traits>
@@ -14,7 +14,7 @@ bool SameValue(int32_t a, int32_t b) {
     return a == b;
 }
 bool SameValue(float a, float b) {
-    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+    return BitCast<uint32_t>(a) == BitCast<uint32_t>(b);
 }
 bool SameValue(const std::string& a, std::string_view b) {
     return a == b;

@@ -9,7 +9,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/store/sqlite_backend.h"
 #include "platform/store/store_backend.h"
 
 namespace hl {

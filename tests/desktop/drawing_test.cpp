@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/draw_list.h"
+#include "app/draw/draw_list.h"
 #include "app/desktop/scaled_copies.h"
-#include "app/desktop/scene_walk.h"
+#include "app/draw/scene_walk.h"
 #include "app/desktop/texture.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/layout_check.h"
-#include "app/desktop/scene_walk.h"
+#include "app/draw/layout_check.h"
+#include "app/draw/scene_walk.h"
 #include "app/desktop/text_cache.h"
 #include "app/host/host.h"
 #include "platform/scene/content.h"

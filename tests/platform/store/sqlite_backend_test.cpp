@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/store/pref_store.h"
+#include "platform/store/sqlite_backend.h"
 #include "store_test_support.h"
 
 namespace hl {

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/desktop/draw_list.h"
-#include "app/desktop/text_align.h"
+#include "app/draw/draw_list.h"
+#include "app/draw/text_align.h"
 #include "platform/scene/math.h"
 #include "platform/scene/ref.h"
 

@@ -1,4 +1,4 @@
-#include "app/desktop/draw_list.h"
+#include "app/draw/draw_list.h"
 
 #include <algorithm>
 #include <cmath>

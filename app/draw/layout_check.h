@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/scene_walk.h"
+#include "app/draw/scene_walk.h"
 
 namespace hl {
 

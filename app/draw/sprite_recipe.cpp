@@ -35,7 +35,7 @@
 //                                                          the box) out to f times its shorter side
 //
 // Every picture is drawn here from these shapes: none is an image file.
-#include "app/desktop/sprite_recipe.h"
+#include "app/draw/sprite_recipe.h"
 
 #include <algorithm>
 #include <array>

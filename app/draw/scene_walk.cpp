@@ -1,4 +1,4 @@
-#include "app/desktop/scene_walk.h"
+#include "app/draw/scene_walk.h"
 
 #include <algorithm>
 #include <cmath>

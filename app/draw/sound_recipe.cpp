@@ -28,7 +28,7 @@
 //                                 for another step, "-" is a rest
 //
 // Everything is synthesised here: no sound is a recorded file.
-#include "app/desktop/sound_recipe.h"
+#include "app/draw/sound_recipe.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/desktop/layout_check.h"
+#include "app/draw/layout_check.h"
 
 #include "platform/scene/scene_object.h"
 

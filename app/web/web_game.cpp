@@ -1,0 +1,337 @@
+// The game in a browser page: the page's script drives it once a frame (requestAnimationFrame) and
+// hands in the pointer and the page being hidden or shown; the game draws through the same scene walk
+// as the window, into triangle batches that the page submits to WebGL.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/draw/scene_walk.h"
+#include "app/draw/sound_recipe.h"
+#include "app/host/address.h"
+#include "app/host/command_table.h"
+#include "app/host/game_app.h"
+#include "app/host/host.h"
+#include "app/web/gl_batches.h"
+#include "app/web/web_bridge.h"
+#include "app/web/web_sources.h"
+#include "platform/scene/content.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/input.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/scene/ui.h"
+
+namespace hl {
+
+namespace {
+
+constexpr float kLongestFrame = 0.1f;     // a stall is not a jump in game time
+constexpr double kShakeAfterPress = 1.0;  // a pulse this long after a press shakes the pressed button
+constexpr int kSoundRate = 44100;
+constexpr const char* kMusicName = "music";
+// What a frame may spend making new pictures and labels; the rest follow in the next frames.
+constexpr std::chrono::microseconds kTextureBudget{8000};
+
+template <class T>
+T* InSelfOrAncestors(SceneObject* o) {
+    for (; o; o = o->Parent())
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+class WebGame {
+public:
+    bool Start(std::string& error);
+    // One frame of `dt` seconds in a drawable of width x height pixels; true when the batches changed.
+    bool Frame(float dt, int width, int height);
+    void Pointer(Input::Phase phase, float x, float y);
+    void Wheel(float x, float y, float dy);
+    void SetHidden(bool hidden);
+
+    // A line of the host's command language (the page's tests read the game through it).
+    std::string Command(const std::string& line) { return host_ ? host_->Execute(line) : "error the game is not running"; }
+    const GlBatches& Batches() const { return batches_; }
+    double LogicMs() const { return logicFrames_ ? logicMs_ / static_cast<double>(logicFrames_) : 0; }
+    void ResetLogicTime() { logicMs_ = 0, logicFrames_ = 0; }
+
+private:
+    void Attach(Engine& engine);
+    // `rect ADDR`: an interface element's box on the canvas, in drawable pixels.
+    std::string ElementRect(const std::string& addr);
+    void Play(const std::string& name);
+    void Music(bool on);
+    bool PressOnDropdown(Vec2 p);
+    Engine& Eng() { return host_->App().Eng(); }
+    Scene* ActiveScene() { return host_ ? Eng().ActiveScene() : nullptr; }
+
+    std::unique_ptr<Host> host_;
+    std::unique_ptr<WebSources> sources_;
+    std::unique_ptr<SceneWalk> walk_;
+    nlohmann::json sounds_;
+    ViewMapping view_;
+    DrawList frame_, last_;
+    DirtyAreas dirty_;
+    GlBatches batches_;
+    bool pointerHeld_ = false;
+    bool forceDraw_ = true;
+    Ref<Button> lastPressed_;
+    double lastPressTime_ = -1e9;
+    double logicMs_ = 0;
+    uint64_t logicFrames_ = 0;
+};
+
+bool WebGame::Start(std::string& error) {
+    AppOptions options;
+    options.dataDir = "/data";
+    options.contentDir = "/content";
+    options.beforeFirstScene = [this](Engine& engine) { Attach(engine); };
+    host_ = std::make_unique<Host>(options);
+    host_->Commands().Add({"rect", "rect ADDR",
+                           "browser only: an interface element's box on the canvas, ok [LEFT,TOP,WIDTH,HEIGHT] in drawable pixels",
+                           kRestOfLine, [this](const std::string& addr) { return ElementRect(addr); }});
+    if (!host_->Start(error)) {
+        host_.reset();
+        return false;
+    }
+    return true;
+}
+
+std::string WebGame::ElementRect(const std::string& addr) {
+    if (addr.empty()) return "error usage: rect ADDR";
+    SceneObject* o = nullptr;
+    Component* component = nullptr;
+    std::string error;
+    if (!ObjectOf(ActiveScene(), addr, o, component, error)) return "error " + error;
+    if (component) o = &component->Object();
+    if (!o || !o->hasRect) return "error " + addr + " is not an interface element";
+    const Affine m = o->WorldMatrix();
+    const Vec2 size = o->rect.size, pivot = o->rect.pivot;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (float fx : {0.0f, 1.0f})
+        for (float fy : {0.0f, 1.0f}) {
+            const Vec3 c = m.Apply({(fx - pivot.x) * size.x, (fy - pivot.y) * size.y, 0});
+            const Vec2 w = view_.ToWindow({c.x, c.y});
+            x0 = std::min(x0, w.x), x1 = std::max(x1, w.x), y0 = std::min(y0, w.y), y1 = std::max(y1, w.y);
+        }
+    const auto number = [](float v) { return nlohmann::json(std::round(static_cast<double>(v) * 100) / 100).dump(); };
+    return "ok [" + number(x0) + "," + number(y0) + "," + number(x1 - x0) + "," + number(y1 - y0) + "]";
+}
+
+void WebGame::Attach(Engine& engine) {
+    if (!sources_) {
+        const Content& content = engine.GetContent();
+        sources_ = std::make_unique<WebSources>(content.Sprites());
+        walk_ = std::make_unique<SceneWalk>(*sources_);
+        sounds_ = content.Sounds();
+    }
+    engine.Audio().SetPlayer([this](const std::string& name) { Play(name); });
+    engine.Audio().SetMusicSwitch([this](bool on) { Music(on); });
+    Music(engine.Audio().MusicOn());
+    engine.GetHaptics().OnPulse([this, &engine] {
+        web::Vibrate();
+        Button* target = engine.UiEvents().PressedButton();
+        if (!target && engine.Time() - lastPressTime_ <= kShakeAfterPress) target = lastPressed_.get();
+        if (target) walk_->Shake(&target->Object());
+    });
+}
+
+// A sound is synthesised once, the first time it plays, and then kept by the page.
+void WebGame::Play(const std::string& name) {
+    if (!web::HasSound(name)) {
+        SoundBuffer buffer;
+        std::string error;
+        if (!SynthesiseSound(sounds_, name, kSoundRate, buffer, error)) {
+            std::fprintf(stderr, "hybridlab: %s\n", error.c_str());
+            web::AddSound(name, nullptr, 0, kSoundRate, false);  // silent from now on, reported once
+            return;
+        }
+        web::AddSound(name, buffer.samples.data(), static_cast<int>(buffer.samples.size()), buffer.rate, buffer.loop);
+    }
+    web::PlaySound(name);
+}
+
+void WebGame::Music(bool on) {
+    if (on && !web::HasSound(kMusicName)) {
+        SoundBuffer buffer;
+        std::string error;
+        if (SynthesiseSound(sounds_, kMusicName, kSoundRate, buffer, error))
+            web::AddSound(kMusicName, buffer.samples.data(), static_cast<int>(buffer.samples.size()), buffer.rate, true);
+        else
+            std::fprintf(stderr, "hybridlab: %s\n", error.c_str());
+    }
+    web::SetMusic(kMusicName, on);
+}
+
+bool WebGame::Frame(float dt, int width, int height) {
+    if (!host_) return false;
+    Engine& e = Eng();
+    if (!e.Paused()) {
+        const double before = emscripten_get_now();
+        host_->App().Frame(std::clamp(dt, 0.0f, kLongestFrame));
+        logicMs_ += emscripten_get_now() - before;
+        ++logicFrames_;
+        if (Button* b = e.UiEvents().PressedButton()) {
+            lastPressed_ = b;
+            lastPressTime_ = e.Time();
+        }
+        walk_->Advance(dt);
+        if (const std::string& failed = e.Loader().LastError(); !failed.empty()) {
+            web::ShowMessage("The game could not go on: " + failed);
+            host_.reset();
+            return false;
+        }
+    }
+    const ViewMapping view = ViewMapping::Fit(width, height);
+    const bool resized = view.width != view_.width || view.height != view_.height;
+    view_ = view;
+    sources_->BeginFrame(kTextureBudget);
+    walk_->Build(ActiveScene(), view_, frame_);
+    FindChanges(frame_, last_, dirty_);
+    sources_->EndFrame();
+    if (dirty_.Empty() && !resized && !forceDraw_) return false;
+    forceDraw_ = sources_->Pending();  // what was left out is drawn when it is there
+    dirty_.Clear();
+    batches_.Build(frame_);
+    std::swap(frame_, last_);
+    return true;
+}
+
+void WebGame::Pointer(Input::Phase phase, float x, float y) {
+    if (!host_ || Eng().Paused()) return;
+    if (phase != Input::Phase::Down && !pointerHeld_) return;
+    const Vec2 p = view_.ToCanvas(x, y);
+    if (phase == Input::Phase::Down) {
+        if (PressOnDropdown(p)) return;
+        pointerHeld_ = true;
+        if (Scene* scene = ActiveScene())
+            if (Button* b = InSelfOrAncestors<Button>(Eng().UiEvents().HitInterface(*scene, p)); b && b->IsPressable()) {
+                lastPressed_ = b;
+                lastPressTime_ = Eng().Time();
+            }
+    }
+    if (phase == Input::Phase::Up) pointerHeld_ = false;
+    Eng().GetInput().Queue(phase, p);
+}
+
+void WebGame::Wheel(float x, float y, float dy) {
+    Scene* scene = ActiveScene();
+    if (!scene || Eng().Paused()) return;
+    SceneObject* hit = Eng().UiEvents().HitInterface(*scene, view_.ToCanvas(x, y));
+    if (ScrollView* s = InSelfOrAncestors<ScrollView>(hit)) s->Scroll({0, dy});
+}
+
+// Drop-down lists open, choose and close on a press; the press goes no further.
+bool WebGame::PressOnDropdown(Vec2 p) {
+    Scene* scene = ActiveScene();
+    if (!scene) return false;
+    bool closed = false;
+    for (Dropdown* d : scene->ComponentsOfType<Dropdown>(false)) {
+        if (!d->expanded) continue;
+        const int row = SceneWalk::DropdownRowAt(*d, p);
+        if (row >= 0 && d->interactable) d->SetValue(row);
+        d->expanded = false;
+        closed = true;
+    }
+    if (closed) return true;
+    Dropdown* d = InSelfOrAncestors<Dropdown>(Eng().UiEvents().HitInterface(*scene, p));
+    if (!d || !d->interactable || !d->IsActiveAndEnabled()) return false;
+    d->Toggle();
+    return true;
+}
+
+// The page hidden is the app going to the background: it pauses, and the game saves what it holds.
+void WebGame::SetHidden(bool hidden) {
+    if (!host_ || Eng().Paused() == hidden) return;
+    Eng().SetPaused(hidden);
+    pointerHeld_ = false;
+    web::SetSoundPaused(hidden);
+    forceDraw_ = true;
+}
+
+WebGame* game = nullptr;
+
+}  // namespace
+
+}  // namespace hl
+
+// What the page's script calls.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int hl_start() {
+    static hl::WebGame instance;
+    std::string error;
+    if (!instance.Start(error)) {
+        hl::web::ShowMessage("The game could not start: " + error);
+        return 1;
+    }
+    hl::game = &instance;
+    return 0;
+}
+
+// The answer to a line of the host's command language; the caller frees it.
+EMSCRIPTEN_KEEPALIVE char* hl_command(const char* line) {
+    const std::string answer = hl::game ? hl::game->Command(line ? line : "") : "error the game is not running";
+    char* out = static_cast<char*>(std::malloc(answer.size() + 1));
+    std::memcpy(out, answer.c_str(), answer.size() + 1);
+    return out;
+}
+
+EMSCRIPTEN_KEEPALIVE int hl_frame(float dt, int width, int height) { return hl::game && hl::game->Frame(dt, width, height) ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE void hl_pointer(int phase, float x, float y) {
+    if (hl::game && phase >= 0 && phase <= 2) hl::game->Pointer(static_cast<hl::Input::Phase>(phase), x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void hl_wheel(float x, float y, float dy) {
+    if (hl::game) hl::game->Wheel(x, y, dy);
+}
+
+EMSCRIPTEN_KEEPALIVE void hl_set_hidden(int hidden) {
+    if (hl::game) hl::game->SetHidden(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE const void* hl_vertices() { return hl::game->Batches().Vertices().data(); }
+EMSCRIPTEN_KEEPALIVE int hl_vertex_count() { return static_cast<int>(hl::game->Batches().Vertices().size()); }
+EMSCRIPTEN_KEEPALIVE const void* hl_indices() { return hl::game->Batches().Indices().data(); }
+EMSCRIPTEN_KEEPALIVE int hl_index_count() { return static_cast<int>(hl::game->Batches().Indices().size()); }
+EMSCRIPTEN_KEEPALIVE const void* hl_batches() { return hl::game->Batches().Batches().data(); }
+EMSCRIPTEN_KEEPALIVE int hl_batch_count() { return static_cast<int>(hl::game->Batches().Batches().size()); }
+
+// The mean game-logic time of a frame since the last reset, in milliseconds.
+EMSCRIPTEN_KEEPALIVE double hl_logic_ms() { return hl::game ? hl::game->LogicMs() : 0; }
+EMSCRIPTEN_KEEPALIVE void hl_reset_logic_time() {
+    if (hl::game) hl::game->ResetLogicTime();
+}
+
+}  // extern "C"
+
+int main() { return 0; }
+
+// A sprite painted from its recipe without starting the game, for the home-screen icons made at
+// build time (scripts/web_icons.mjs): RGBA pixels (the caller frees them) and the size in out[0..1].
+extern "C" EMSCRIPTEN_KEEPALIVE uint8_t* hl_paint_sprite(const char* name, int* out) {
+    hl::Content content;
+    std::string error;
+    if (!content.Load("/content", error)) {
+        std::fprintf(stderr, "hybridlab: %s\n", error.c_str());
+        return nullptr;
+    }
+    hl::SpritePainter painter(content.Sprites(), hl::GlyphSource{});
+    hl::Picture picture;
+    if (!painter.Paint(name, picture, error)) {
+        std::fprintf(stderr, "hybridlab: %s\n", error.c_str());
+        return nullptr;
+    }
+    auto* pixels = static_cast<uint8_t*>(std::malloc(picture.rgba.size()));
+    std::copy(picture.rgba.begin(), picture.rgba.end(), pixels);
+    out[0] = picture.width;
+    out[1] = picture.height;
+    return pixels;
+}

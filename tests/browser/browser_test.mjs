@@ -1,0 +1,390 @@
+// The browser build played in Debian's chromium, headless, at a phone's viewport (390 x 844, device
+// scale 3, touch): the first launch with touch, a purchase and a tap, the purchase kept over a reload
+// and over a reload with no network; then the faults a player can meet (a second tab, a browser that
+// keeps nothing, a build that cannot load, no WebAssembly). Any console error or failed request in
+// the played session fails the test. Writes docs/screenshots/web-*.png and prints the figures.
+//
+//   node tests/browser/browser_test.mjs [BUILD_DIR]     (scripts/web.sh --build-only makes build-web/)
+import { spawn, spawnSync } from 'node:child_process';
+import { cpSync, existsSync, mkdtempSync, rmSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const buildDir = path.resolve(process.argv[2] || path.join(root, 'build-web'));
+const shots = path.join(root, 'docs/screenshots');
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const LAB_FRAMES = 3000;
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const PHONE_AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36';
+
+if (!existsSync(path.join(buildDir, 'index.html'))) {
+  console.log(`browser test: no browser build in ${buildDir}; run scripts/web.sh --build-only first`);
+  process.exit(77);
+}
+
+let passed = 0, failed = 0;
+function check(ok, what) {
+  if (ok) { passed++; console.log(`  ok   ${what}`); }
+  else { failed++; console.log(`  FAIL ${what}`); }
+  return ok;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+async function until(what, fn, timeout = 15000) {
+  const end = Date.now() + timeout;
+  let last;
+  while (Date.now() < end) {
+    last = await fn();
+    if (last) return last;
+    await sleep(50);
+  }
+  throw new Error(`timed out waiting for ${what} (last: ${JSON.stringify(last)})`);
+}
+
+// The build served as a phone gets it, on a free port of 127.0.0.1.
+function serve(dir = buildDir) {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', [path.join(root, 'scripts/web_serve.py'), '--root', dir, '--port', '0'],
+                         { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.stdout.on('data', (d) => {
+      const m = /http:\/\/[\d.]+:(\d+)\//.exec(String(d));
+      if (m) resolve({ server, url: `http://127.0.0.1:${m[1]}/` });
+    });
+    server.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
+  });
+}
+
+async function phonePage(context, { watch = true } = {}) {
+  const page = await context.newPage();
+  await page.emulate({ viewport: PHONE, userAgent: PHONE_AGENT });
+  const problems = [];
+  if (watch) {
+    page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()}`); });
+    page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+    page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
+    page.on('response', (r) => { if (r.status() >= 400) problems.push(`request failed: ${r.url()} ${r.status()}`); });
+  }
+  return { page, problems };
+}
+
+const game = (page, line) => page.evaluate((l) => window.hybridlab.command(l), line);
+const ready = (page, timeout = 20000) =>
+  page.waitForFunction(() => window.hybridlab && (window.hybridlab.ready || window.hybridlab.error), { timeout })
+    .then(() => page.evaluate(() => ({ ready: window.hybridlab.ready, error: window.hybridlab.error })));
+
+// The centre of an interface element in page (CSS) pixels, where a finger presses it.
+async function centre(page, addr) {
+  const answer = await game(page, `rect ${addr}`);
+  if (!answer.startsWith('ok ')) throw new Error(`rect ${addr}: ${answer}`);
+  const [x, y, w, h] = JSON.parse(answer.slice(3));
+  const ratio = await page.evaluate(() => { const c = document.getElementById('game'); return c.width / c.clientWidth; });
+  return { x: (x + w / 2) / ratio, y: (y + h / 2) / ratio };
+}
+async function tapElement(page, addr) {
+  const { x, y } = await centre(page, addr);
+  await page.touchscreen.tap(x, y);
+}
+const number = (answer) => Number(answer.replace(/^ok /, ''));
+
+async function main() {
+  const { server, url } = await serve();
+  const profile = mkdtempSync(path.join(tmpdir(), 'hybridlab-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: CHROMIUM, headless: true, userDataDir: profile,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
+  });
+  const figures = {};
+  try {
+    const context = browser.defaultBrowserContext();
+    const { page, problems } = await phonePage(context);
+
+    console.log('first launch');
+    const loadStart = Date.now();
+    await page.goto(url, { waitUntil: 'load' });
+    const state = await ready(page);
+    check(state.ready && !state.error, `the game draws its first frame (${state.error || 'no error'})`);
+    figures.firstFrameMs = await page.evaluate(() => Math.round(window.hybridlab.timings.firstFrame));
+    figures.loadWallMs = Date.now() - loadStart;
+    check((await page.evaluate(() => { const c = document.getElementById('game'); return [c.width, c.height]; })).join('x') === '1170x2532',
+          'the canvas is drawn at the device pixel ratio (1170 x 2532 pixels for 390 x 844 at 3)');
+    await until('the laboratory scene', async () => (await game(page, 'scene')) === 'ok 1');
+    await until('the scientist', async () => (await game(page, 'shown /Scientist')) === 'ok true');
+    await sleep(600);
+    await page.screenshot({ path: path.join(shots, 'web-first-launch.png') });
+
+    // The scientist's introduction: two presses anywhere.
+    await page.touchscreen.tap(195, 422);
+    await until('the call to start', async () => (await game(page, 'shown /Scientist/Bubble/Text3')) === 'ok true');
+    await page.touchscreen.tap(195, 422);
+    await until('the first box', async () => (await game(page, 'shown /Scientist')) === 'ok false');
+    check((await game(page, 'get @Money.money')) === 'ok 30', 'the introduction gives 30 DNA');
+
+    // The first box: both reels spun by touch, then slot 1 is the player's.
+    await until('the box button', async () => (await game(page, 'interactable @BoxSelector/SelectButton')) === 'ok true');
+    await tapElement(page, '@BoxSelector/SelectButton');
+    await until('the mom', async () => (await game(page, 'text @BoxSelector/Title')) === 'ok "Spin for the dad"', 12000);
+    await until('the box button again', async () => (await game(page, 'interactable @BoxSelector/SelectButton')) === 'ok true');
+    await tapElement(page, '@BoxSelector/SelectButton');
+    await until('slot 1 confirmed', async () => (await game(page, 'pref get Scientist')) === 'ok int 1', 15000);
+    await until('the laboratory interface', async () => (await game(page, 'shown /Canvas')) === 'ok true');
+    await sleep(500);
+
+    // A purchase by touch: the first part whose buy button takes a press.
+    const holder = '/Canvas/Characters/SlotPanel1/Holder/0';
+    const animal = JSON.parse((await game(page, `name ${holder}`)).slice(3));
+    const parts = number(await game(page, `count ${holder}`));
+    let part = null;
+    for (let i = 0; i < parts && !part; ++i) {
+      const p = `${holder}/${i}`;
+      if ((await game(page, `shown ${p}/BuyButton`)) === 'ok true' && (await game(page, `interactable ${p}/BuyButton`)) === 'ok true') part = p;
+    }
+    check(part !== null, `a part of the ${animal} can be bought`);
+    const partName = JSON.parse((await game(page, `name ${part}`)).slice(3));
+    const moneyTextBefore = await game(page, 'text /Canvas/Economy/TopBar/MoneyText');
+    const moneyBefore = number(await game(page, 'get @Money.money'));
+    await tapElement(page, `${part}/BuyButton`);
+    await until('the part bought', async () => number(await game(page, `get ${part}#ProductClass.owned`)) >= 1);
+    const moneyAfter = number(await game(page, 'get @Money.money'));
+    check(moneyAfter < moneyBefore, `the purchase is paid for (${moneyBefore} -> ${moneyAfter} DNA)`);
+    await until('the balance redrawn', async () => (await game(page, 'text /Canvas/Economy/TopBar/MoneyText')) !== moneyTextBefore, 3000)
+      .then(() => check(true, `the DNA balance on screen changes (${moneyTextBefore})`), () => check(false, 'the DNA balance on screen changes'));
+
+    // The tap button, by touch: the tap counter on screen moves.
+    const tapsBefore = await game(page, 'text /Canvas/Progress/ProgressTap500/Panel/Count');
+    await tapElement(page, '/Canvas/Taps/TapButton');
+    await until('the tap counted', async () => (await game(page, 'pref get PressedTap')) === 'ok int 1', 3000)
+      .then(() => check(true, 'the tap button takes a touch'), () => check(false, 'the tap button takes a touch'));
+    await until('the tap count redrawn', async () => (await game(page, 'text /Canvas/Progress/ProgressTap500/Panel/Count')) !== tapsBefore, 3000)
+      .then(() => check(true, `the tap count on screen changes (${tapsBefore})`), () => check(false, 'the tap count on screen changes'));
+    await sleep(800);
+    await page.screenshot({ path: path.join(shots, 'web-laboratory.png') });
+
+    // The laboratory frame's game logic in the page, then the same frames run through the host.
+    await page.evaluate(() => window.hybridlab.resetLogicTime());
+    await sleep(3000);
+    figures.labFrameLogicMs = await page.evaluate(() => window.hybridlab.logicMs());
+    // The same frames through the host in the page and natively: the best of five runs in the page
+    // (the engine compiles hot code again, optimised, as it runs), the best of three natively.
+    figures.browserFramesMs = await page.evaluate((n) => {
+      let best = Infinity;
+      for (let run = 0; run < 5; ++run) {
+        const t = performance.now();
+        window.hybridlab.command(`frames ${n}`);
+        best = Math.min(best, performance.now() - t);
+      }
+      return best;
+    }, LAB_FRAMES);
+    const audio = await page.evaluate(() => window.hybridlab.audio());
+    check(audio.context === 'running' && audio.played > 0, `sounds play through Web Audio after the first touch (${audio.played} played, ${audio.context})`);
+
+    // Hidden: the game pauses and saves; a reload finds the purchase.
+    const owned = number(await game(page, `get ${part}#ProductClass.owned`));
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload({ waitUntil: 'load' });
+    check((await ready(page)).ready, 'the game starts again after a reload');
+    await until('the laboratory again', async () => (await game(page, 'scene')) === 'ok 1');
+    await sleep(300);
+    check(number(await game(page, `get ${part}#ProductClass.owned`)) === owned, `the purchase was kept (${owned} ${partName})`);
+    check((await game(page, 'shown /Scientist')) === 'ok false', 'the introduction is not played again');
+
+    // Offline: the service worker starts the game with no network, where it was left.
+    await page.setOfflineMode(true);
+    const offlineProblems = problems.length;
+    await page.reload({ waitUntil: 'load' });
+    check((await ready(page)).ready, 'the game starts with no network');
+    await until('the laboratory offline', async () => (await game(page, 'scene')) === 'ok 1');
+    check(number(await game(page, `get ${part}#ProductClass.owned`)) === owned, 'offline, the game is where it was left');
+    await page.setOfflineMode(false);
+    check(problems.length === offlineProblems, 'nothing failed to load offline');
+
+    // A second tab of the same game waits and says why, instead of writing the same save.
+    const second = await phonePage(context, { watch: false });
+    await second.page.goto(url, { waitUntil: 'load' });
+    const told = await until('the second tab to explain', () => second.page.evaluate(() => {
+      const m = document.getElementById('message');
+      return !m.hidden && /open in another tab/.test(m.textContent) ? m.textContent : null;
+    }), 8000).catch(() => null);
+    check(told !== null, 'a second tab says the game is open elsewhere');
+    check(!(await second.page.evaluate(() => window.hybridlab.ready)), 'the second tab does not start a second game');
+    await second.page.close();
+
+    check(problems.length === 0, `no console error or failed request while playing${problems.length ? ': ' + problems.join('; ') : ''}`);
+    await page.close();
+
+    // Faults, each in a fresh profile of its own.
+    console.log('faults');
+    const fresh = () => browser.createBrowserContext();
+    {
+      const c = await fresh();
+      const { page: p } = await phonePage(c, { watch: false });
+      await p.evaluateOnNewDocument(() => {
+        // A browser that keeps nothing (private browsing with storage refused).
+        IDBFactory.prototype.open = function () { throw new DOMException('refused', 'SecurityError'); };
+      });
+      await p.goto(url, { waitUntil: 'load' });
+      check((await ready(p)).ready, 'with storage refused the game still plays');
+      await until('the notice', () => p.evaluate(() => !document.getElementById('notice').hidden), 5000).catch(() => null);
+      check(/progress will not be saved/.test(await p.evaluate(() => document.getElementById('notice').textContent)),
+            'the player is told once that progress cannot be kept');
+      await c.close();
+    }
+    {
+      // Storage full at a flush: that transaction is refused whole, the previous save stays as it
+      // was, the player is told, and the refused changes go again with the next flush.
+      const c = await fresh();
+      const { page: p } = await phonePage(c, { watch: false });
+      await p.goto(url, { waitUntil: 'load' });
+      await ready(p);
+      await game(p, 'pref set Marker int 1');
+      await game(p, 'pref save');
+      const saved = () => p.evaluate(() => new Promise((resolve) => {
+        const r = indexedDB.open('hybridlab', 1);
+        r.onsuccess = () => {
+          const store = r.result.transaction('prefs').objectStore('prefs');
+          const out = {};
+          const m = store.get('Marker'), o = store.get('Other');
+          m.onsuccess = () => { out.Marker = m.result; };
+          o.onsuccess = () => { out.Other = o.result; r.result.close(); resolve(JSON.stringify(out)); };
+        };
+      }));
+      await until('the first save', async () => (await saved()) === '{"Marker":[0,1]}', 5000);
+      await p.evaluate(() => {
+        window.realPut = IDBObjectStore.prototype.put;
+        IDBObjectStore.prototype.put = function (value, key) {
+          if (key === 'Other') throw new DOMException('full', 'QuotaExceededError');
+          return window.realPut.call(this, value, key);
+        };
+      });
+      await game(p, 'pref set Marker int 2');
+      await game(p, 'pref set Other int 3');
+      await game(p, 'pref save');
+      await sleep(300);
+      check((await saved()) === '{"Marker":[0,1]}', 'a refused flush leaves the previous save whole (none of its changes kept)');
+      check(/refused to save/.test(await p.evaluate(() => document.getElementById('notice').textContent)), 'the player is told the browser refused to save');
+      await p.evaluate(() => { IDBObjectStore.prototype.put = window.realPut; });
+      await game(p, 'pref set Third int 4');
+      await game(p, 'pref save');
+      await until('the refused changes written with the next flush', async () => (await saved()) === '{"Marker":[0,2],"Other":[0,3]}', 5000)
+        .then(() => check(true, 'the refused changes are written with the next flush'), () => check(false, 'the refused changes are written with the next flush'));
+      await c.close();
+    }
+    {
+      const c = await fresh();
+      const { page: p } = await phonePage(c, { watch: false });
+      await p.setRequestInterception(true);
+      p.on('request', (r) => (r.url().endsWith('hybridlab.wasm') ? r.respond({ status: 200, contentType: 'application/wasm', body: 'not wasm' }) : r.continue()));
+      await p.goto(url, { waitUntil: 'load' });
+      const s = await ready(p).catch(() => ({}));
+      check(!s.ready && /could not load|stopped/.test(s.error || ''), `a wasm that cannot be instantiated is a message on the page (${s.error})`);
+      await c.close();
+    }
+    {
+      const c = await fresh();
+      const { page: p } = await phonePage(c, { watch: false });
+      await p.setRequestInterception(true);
+      p.on('request', (r) => (r.url().endsWith('hybridlab.data') ? r.respond({ status: 404, body: 'gone' }) : r.continue()));
+      await p.goto(url, { waitUntil: 'load' });
+      const s = await ready(p).catch(() => ({}));
+      check(!s.ready && (s.error || '').length > 0, `content that fails to load is a message on the page (${s.error})`);
+      await c.close();
+    }
+    {
+      const c = await fresh();
+      const { page: p } = await phonePage(c, { watch: false });
+      await p.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+      await p.goto(url, { waitUntil: 'load' });
+      const s = await ready(p).catch(() => ({}));
+      check(/no WebAssembly/.test(s.error || ''), 'a browser without WebAssembly gets a message');
+      await c.close();
+    }
+    {
+      // A new build: the start that reaches it fetches and caches it, the old cache goes, and the
+      // next start runs it (a copy of the build, changed as a new one would be, on its own server).
+      const copy = mkdtempSync(path.join(tmpdir(), 'hybridlab-build-'));
+      cpSync(buildDir, copy, { recursive: true });
+      const site = await serve(copy);
+      const c = await fresh();
+      const { page: p } = await phonePage(c, { watch: false });
+      const cacheNames = () => p.evaluate(() => caches.keys());
+      await p.goto(site.url, { waitUntil: 'load' });
+      await ready(p);
+      await p.evaluate(() => navigator.serviceWorker.ready);
+      const before = await until('the first cache', async () => { const n = await cacheNames(); return n.length === 1 ? n : null; });
+      const sw = readFileSync(path.join(copy, 'sw.js'), 'utf8');
+      const stamp = /const BUILD = '([^']+)'/.exec(sw)[1];
+      writeFileSync(path.join(copy, 'sw.js'), sw.replace(stamp, stamp + 'n'));
+      rmSync(path.join(copy, 'sw.js.gz'), { force: true });
+      writeFileSync(path.join(copy, 'hybridlab-page.js'), readFileSync(path.join(copy, 'hybridlab-page.js'), 'utf8') + '\nwindow.hybridlabNewBuild = true;\n');
+      rmSync(path.join(copy, 'hybridlab-page.js.gz'), { force: true });
+      await p.reload({ waitUntil: 'load' });
+      await ready(p);
+      const after = await until('the new cache alone', async () => {
+        const n = await cacheNames();
+        return n.length === 1 && n[0] !== before[0] ? n : null;
+      }, 10000).catch(() => null);
+      check(after !== null && after[0] === 'hybridlab-' + stamp + 'n', `a new build replaces the cached one (${before[0]} -> ${after && after[0]})`);
+      await p.reload({ waitUntil: 'load' });
+      await ready(p);
+      check(await p.evaluate(() => window.hybridlabNewBuild === true), 'the next start runs the new build');
+      await c.close();
+      site.server.kill();
+      rmSync(copy, { recursive: true, force: true });
+    }
+  } finally {
+    await browser.close();
+    server.kill();
+    rmSync(profile, { recursive: true, force: true });
+  }
+
+  // The whole download as served compressed.
+  const served = ['index.html', 'hybridlab-page.js', 'hybridlab.js', 'hybridlab.wasm', 'hybridlab.data', 'manifest.webmanifest',
+                  'sw.js', 'fonts/DejaVuSans.ttf', 'fonts/DejaVuSans-Bold.ttf', 'icons/icon-192.png'];
+  figures.downloadBytes = served.reduce((n, f) => {
+    const gz = path.join(buildDir, f + '.gz');
+    return n + readFileSync(existsSync(gz) ? gz : path.join(buildDir, f)).length;
+  }, 0);
+  const native = nativeFrames(LAB_FRAMES);
+  const lines = [
+    `first frame ${figures.firstFrameMs} ms after the page started loading (load to ready ${figures.loadWallMs} ms here)`,
+    `laboratory frame, game logic in the page: ${figures.labFrameLogicMs.toFixed(3)} ms a frame`,
+    `${LAB_FRAMES} laboratory frames through the host: browser ${figures.browserFramesMs.toFixed(1)} ms` +
+      (native ? `, native ${native.toFixed(1)} ms (${(figures.browserFramesMs / native).toFixed(2)}x)` : ', native figure not measured (no native build, or its runs too noisy)'),
+    `download, compressed: ${figures.downloadBytes} bytes`,
+  ];
+  console.log('figures');
+  for (const line of lines) console.log(`  ${line}`);
+  // For scripts/test.sh, which prints them after the run.
+  writeFileSync(path.join(buildDir, 'figures.txt'), lines.join('\n') + '\n');
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}
+
+// Laboratory frames through the native host, timed the same way: the host answers `frames` when done.
+function nativeFrames(frames) {
+  const binary = path.join(root, 'build/hybridlab');
+  if (!existsSync(binary)) return null;
+  const dir = mkdtempSync(path.join(tmpdir(), 'hybridlab-native-'));
+  const script = ['pref set Scientist int 1', 'pref set CatContainer int 1', 'pref set SlotPanel1unlocked int 1',
+                  'pref set CatContainerHead int 1', 'load 1', 'frames 180'];
+  const prepare = spawnSync(binary, ['host', '--data', dir], { input: script.concat('quit').join('\n'), encoding: 'utf8' });
+  if (prepare.status !== 0) { rmSync(dir, { recursive: true, force: true }); return null; }
+  const timeOf = (n) => {
+    const t = process.hrtime.bigint();
+    const run = spawnSync(binary, ['host', '--data', dir], { input: script.concat(`frames ${n}`, 'quit').join('\n'), encoding: 'utf8' });
+    return run.status === 0 ? Number(process.hrtime.bigint() - t) / 1e6 : NaN;
+  };
+  // The difference of two runs leaves out the start and the preparing frames; ten times the frames,
+  // so that the difference stands well above the noise of starting a process; the best of three.
+  let result = Infinity;
+  for (let run = 0; run < 3; ++run) result = Math.min(result, (timeOf(frames * 10 + 600) - timeOf(600)) / 10);
+  rmSync(dir, { recursive: true, force: true });
+  return Number.isFinite(result) && result > 0 ? result : null;
+}
+
+main().catch((e) => {
+  console.log(`  FAIL ${e.message}`);
+  console.log(`${passed} passed, ${failed + 1} failed`);
+  process.exit(1);
+});
