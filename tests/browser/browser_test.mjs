@@ -131,6 +131,11 @@ async function main() {
     await until('the laboratory interface', async () => (await game(page, 'shown /Canvas')) === 'ok true');
     await sleep(500);
 
+    // The daily calendar opens with the laboratory; its close button, touched, puts it away for today.
+    await until('the daily calendar', async () => (await game(page, 'shown /Canvas/Rewards/DailyRewards')) === 'ok true');
+    await tapElement(page, '/Canvas/Rewards/DailyRewards/Window/CloseButton');
+    await until('the calendar put away', async () => (await game(page, 'shown /Canvas/Rewards/DailyRewards')) === 'ok false');
+
     // A purchase by touch: the first part whose buy button takes a press.
     const holder = '/Canvas/Characters/SlotPanel1/Holder/0';
     const animal = JSON.parse((await game(page, `name ${holder}`)).slice(3));
