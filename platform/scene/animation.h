@@ -186,6 +186,8 @@ class AnimationPlayer : public Component {
 
     AnimationPlayer() = default;
     AnimationPlayer(const AnimationPlayer& other);  // the same controller, started afresh
+    // A pooled copy is reset from its prefab by assignment: every member, as the prefab holds it.
+    AnimationPlayer& operator=(const AnimationPlayer&) = default;
     ~AnimationPlayer() override = default;
 
     void Describe(Fields& f) override;

@@ -38,7 +38,7 @@ class TapButtonProbe : public Component, public TapIncome {
 
 class ClaimCounterProbe : public Component, public BonusClaimCounter {
     HL_COMPONENT(ClaimCounterProbe)
-    explicit ClaimCounterProbe(int32_t goal = 5) : goal(goal) {}
+    explicit ClaimCounterProbe(int32_t countingGoal = 5) : goal(countingGoal) {}
     void IncreaseWatchingNumber() override {
         ++increments;
         if (order) order->push_back(goal);
