@@ -121,13 +121,17 @@ void Physics2D::Step(Scene&) {
     std::erase_if(shapes_, [](const Ref<Collider2D>& s) { return !s; });
     for (const auto& s : shapes_)
         if (s->IsActiveAndEnabled()) shapes.push_back(s.get());
+    // Each shape's place in the world once per tick, not once per pair it is tested in.
+    std::vector<Collider2D::Bounds> bounds;
+    bounds.reserve(shapes.size());
+    for (const Collider2D* s : shapes) bounds.push_back(s->WorldBounds());
 
     // Pairs touching now; `touching_` holds last tick's pairs, by identity.
     std::set<std::pair<const void*, const void*>> now;
     std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> current, entered;
     for (size_t i = 0; i < shapes.size(); ++i)
         for (size_t j = i + 1; j < shapes.size(); ++j)
-            if ((shapes[i]->isTrigger || shapes[j]->isTrigger) && shapes[i]->Overlaps(*shapes[j])) {
+            if ((shapes[i]->isTrigger || shapes[j]->isTrigger) && Collider2D::Overlap(bounds[i], bounds[j])) {
                 auto key = std::make_pair(static_cast<const void*>(shapes[i]), static_cast<const void*>(shapes[j]));
                 now.insert(key);
                 current.push_back({shapes[i], shapes[j]});

@@ -136,22 +136,25 @@ void Collider::Describe(Fields& f) {
 
 void Collider2D::OnEnable() { Eng().Physics().Add(*this); }
 
-bool Collider2D::Overlaps(const Collider2D& other) const {
-    const Vec3 a3 = Object().WorldPosition(), b3 = other.Object().WorldPosition();
-    const Vec3 sa = Object().LossyScale(), sb = other.Object().LossyScale();
-    const Vec2 a{a3.x + offset.x * sa.x, a3.y + offset.y * sa.y};
-    const Vec2 b{b3.x + other.offset.x * sb.x, b3.y + other.offset.y * sb.y};
-    auto halfExtent = [](const Collider2D& c, Vec3 s) {
-        return c.radius > 0 ? Vec2{c.radius * std::fabs(s.x), c.radius * std::fabs(s.y)}
-                            : Vec2{c.size.x * std::fabs(s.x) / 2, c.size.y * std::fabs(s.y) / 2};
-    };
-    const Vec2 ha = halfExtent(*this, sa), hb = halfExtent(other, sb);
-    if (radius > 0 && other.radius > 0) {
-        const float dx = a.x - b.x, dy = a.y - b.y, r = ha.x + hb.x;
+Collider2D::Bounds Collider2D::WorldBounds() const {
+    const Vec3 p = Object().WorldPosition();
+    const Vec3 s = Object().LossyScale();
+    Bounds b;
+    b.centre = {p.x + offset.x * s.x, p.y + offset.y * s.y};
+    b.half = radius > 0 ? Vec2{radius * std::fabs(s.x), radius * std::fabs(s.y)}
+                        : Vec2{size.x * std::fabs(s.x) / 2, size.y * std::fabs(s.y) / 2};
+    b.circle = radius > 0;
+    return b;
+}
+
+bool Collider2D::Overlap(const Bounds& a, const Bounds& b) {
+    if (a.circle && b.circle) {
+        const float dx = a.centre.x - b.centre.x, dy = a.centre.y - b.centre.y, r = a.half.x + b.half.x;
         return dx * dx + dy * dy <= r * r;
     }
     // Boxes, and circles treated by their bounding boxes against boxes.
-    return std::fabs(a.x - b.x) <= ha.x + hb.x && std::fabs(a.y - b.y) <= ha.y + hb.y;
+    return std::fabs(a.centre.x - b.centre.x) <= a.half.x + b.half.x &&
+           std::fabs(a.centre.y - b.centre.y) <= a.half.y + b.half.y;
 }
 
 void Collider2D::Describe(Fields& f) {

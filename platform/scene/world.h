@@ -106,7 +106,16 @@ class Collider2D : public Component {
     Vec2 size{1, 1};
     Vec2 offset;
     bool isTrigger = true;
-    bool Overlaps(const Collider2D& other) const;
+
+    // Where the shape lies in the world: its centre and half extents (a circle's bounding box).
+    struct Bounds {
+        Vec2 centre;
+        Vec2 half;
+        bool circle = false;
+    };
+    Bounds WorldBounds() const;
+    static bool Overlap(const Bounds& a, const Bounds& b);
+    bool Overlaps(const Collider2D& other) const { return Overlap(WorldBounds(), other.WorldBounds()); }
     void OnEnable() override;
     void Describe(Fields& f) override;
 };
