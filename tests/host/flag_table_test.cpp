@@ -121,6 +121,10 @@ TEST(FlagTable, UsageAndHelpListTheRowsInOrder) {
               "  --help                show this help\n"
               "  --version             print the game's name and version\n");
     EXPECT_EQ(FlagTable("hybridlab bare").Usage(), "usage: hybridlab bare\n") << "no switches, no switch line";
+    std::string target;
+    EXPECT_EQ(FlagTable("hybridlab long").Text("--profile", "idle|tapper|engaged", "who plays", target).FlagsHelp(),
+              "  --profile idle|tapper|engaged\n                        who plays\n")
+        << "a form too long for the column has its meaning on the next line";
 }
 
 }  // namespace
