@@ -78,6 +78,9 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
     template <class T>
     T* GetComponent() const;
+    // On this object or the nearest parent that has one (a press on a button's label presses it).
+    template <class T>
+    T* GetComponentInParent() const;
     template <class T>
     T* GetComponentInChildren(bool includeHidden = false) const;
     template <class T>
@@ -135,6 +138,13 @@ private:
     const Affine& CachedLocal() const;
     mutable MatrixCache matrices_;
 };
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
 
 template <class T>
 T* SceneObject::GetComponent() const {
