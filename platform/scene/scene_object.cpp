@@ -52,8 +52,14 @@ std::string SceneObject::Path() const {
     return path;
 }
 
+Vec3 SceneObject::AnchorOffset() const {
+    if (!rect.anchored || !parent_ || !parent_->hasRect) return {0, 0, 0};
+    const RectData& p = parent_->rect;
+    return {(rect.anchor.x - p.pivot.x) * p.size.x, (rect.anchor.y - p.pivot.y) * p.size.y, 0};
+}
+
 Affine SceneObject::LocalMatrix() const {
-    return Affine::Compose(transform.localPosition, transform.localEulerAngles, transform.localScale);
+    return Affine::Compose(transform.localPosition + AnchorOffset(), transform.localEulerAngles, transform.localScale);
 }
 
 Affine SceneObject::WorldMatrix() const {
@@ -63,11 +69,11 @@ Affine SceneObject::WorldMatrix() const {
 }
 
 Vec3 SceneObject::WorldPosition() const {
-    return parent_ ? parent_->WorldMatrix().Apply(transform.localPosition) : transform.localPosition;
+    return parent_ ? parent_->WorldMatrix().Apply(transform.localPosition + AnchorOffset()) : transform.localPosition;
 }
 
 void SceneObject::SetWorldPosition(Vec3 p) {
-    transform.localPosition = parent_ ? parent_->WorldMatrix().Inverse().Apply(p) : p;
+    transform.localPosition = parent_ ? parent_->WorldMatrix().Inverse().Apply(p) - AnchorOffset() : p;
 }
 
 Vec3 SceneObject::LossyScale() const {
