@@ -1081,7 +1081,7 @@ TEST_F(DesktopTest, TheLuckyWheelVisiblyTurnsAndComesToRest) {
         // Past the tutorial, which hands out spins of its own: the wheel offers its bonus spin.
         "pref set Scientist int 1", "pref set EvolutionTutorial int 4", "load 1", "frames 2",
         "click /Canvas/Rewards/DailyRewards/Window/CloseButton",
-        "click /Canvas/Rewards/Hud/LuckyWheelButton", "wait 0.3",
+        "wait 30", "click /Canvas/Rewards/Hud/LeftPanel/LuckyWheelButton", "wait 0.3",
         "rect " + wheel,
         "sounds",
         "click /Canvas/Rewards/LuckyWheelPanel/Panel/Window/AdButton",
