@@ -1079,9 +1079,10 @@ TEST_F(DesktopTest, TheLuckyWheelVisiblyTurnsAndComesToRest) {
     const std::string wheel = "/Canvas/Rewards/LuckyWheelPanel/Panel/Window/Wheel";
     const Outcome run = PlayScript({
         // Past the tutorial, which hands out spins of its own: the wheel offers its bonus spin.
-        "pref set Scientist int 1", "pref set EvolutionTutorial int 4", "load 1", "frames 2",
+        // The wheel's button shows 30 s into the start.
+        "pref set Scientist int 1", "pref set EvolutionTutorial int 4", "load 1", "wait 30",
         "click /Canvas/Rewards/DailyRewards/Window/CloseButton",
-        "wait 30", "click /Canvas/Rewards/Hud/LeftPanel/LuckyWheelButton", "wait 0.3",
+        "click /Canvas/Rewards/Hud/LeftPanel/LuckyWheelButton", "wait 0.3",
         "rect " + wheel,
         "sounds",
         "click /Canvas/Rewards/LuckyWheelPanel/Panel/Window/AdButton",
