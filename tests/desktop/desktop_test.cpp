@@ -1080,7 +1080,7 @@ TEST_F(DesktopTest, TheLuckyWheelVisiblyTurnsAndComesToRest) {
     const Outcome run = PlayScript({
         // Past the tutorial, which hands out spins of its own: the wheel offers its bonus spin.
         // The wheel's button shows 30 s into the start.
-        "pref set Scientist int 1", "pref set EvolutionTutorial int 4", "load 1", "wait 30",
+        "pref set Scientist int 1", "pref set EvolutionTutorial int 4", "load 1", "wait 31",
         "click /Canvas/Rewards/DailyRewards/Window/CloseButton",
         "click /Canvas/Rewards/Hud/LeftPanel/LuckyWheelButton", "wait 0.3",
         "rect " + wheel,
