@@ -658,18 +658,27 @@ def joint_of(part, s, which="shoulders"):
     return kind, body_anchors(s)[kind]
 
 
-def write_piece(path, d, joint_name, joint, anchors, comment):
-    """A piece's file: the view box centred on its joint, big enough for every shape."""
+def reach(d, joint):
+    """How far a drawing's shapes reach from its joint."""
     jx, jy = joint
     b = d.box
     if b[0] > b[2]:
-        r = 4
-    else:
-        r = max(abs(b[0] - jx), abs(b[2] - jx), abs(b[1] - jy), abs(b[3] - jy), 4)
-    r = math.ceil(r)
+        return 4
+    return math.ceil(max(abs(b[0] - jx), abs(b[2] - jx), abs(b[1] - jy), abs(b[3] - jy), 4))
+
+
+# Pieces drawn as one picture blending between two drawings share one view box.
+SHARED_VIEW = [(("dog", "Snout"), ("seahorse", "Snout"))]
+
+
+def write_piece(path, d, joint_name, joint, anchors, comment, radius=0):
+    """A piece's file: the view box centred on its joint, big enough for every shape."""
+    jx, jy = joint
+    r = max(reach(d, joint), radius)
     side = max(16, int(math.ceil(2 * r * PX_PER_UNIT / 8.0)) * 8)
     side = min(side, 512)
-    marks = '<circle class="joint" id="joint" data-joins="%s" cx="%s" cy="%s" r="0"/>\n' % (joint_name, fmt(jx), fmt(jy))
+    joins = joint_name if joint_name == "shoulders hips" else joint_name.replace(" ", "-")
+    marks = '<circle class="joint" id="joint" data-joins="%s" cx="%s" cy="%s" r="0"/>\n' % (joins, fmt(jx), fmt(jy))
     for name, (ax, ay) in anchors.items():
         marks += '<circle class="anchor" id="anchor-%s" cx="%s" cy="%s" r="0"/>\n' % (name.replace(" ", "-"), fmt(ax), fmt(ay))
     write(path, svg_text("".join(d.parts), (jx - r, jy - r, 2 * r, 2 * r), (side, side), comment, marks))
@@ -767,8 +776,12 @@ def main():
                 anchors = head_anchors(head_centre(s))
             if part == "Body":
                 jn = "middle"
+            radius = 0
+            for pair in SHARED_VIEW:
+                if (s, part) in pair:
+                    radius = max(reach(draw_part(part, o, P[o]), joint_of(part, o)[1]) for o, _ in pair)
             comment = "hybridlab: the %s's %s%s" % (s, part, "" if d.parts else " (it has none: the other parent's grows in)")
-            info = write_piece(os.path.join(OUT, s, part + ".svg"), d, jn, j, anchors, comment)
+            info = write_piece(os.path.join(OUT, s, part + ".svg"), d, jn, j, anchors, comment, radius)
             pieces[(s, part)] = info
             if d.parts:
                 recipes["%s.%s" % (s, part)] = {"svg": "drawings/%s/%s.svg" % (s, part), "size": [info["pixels"], info["pixels"]]}
@@ -943,6 +956,13 @@ EVENT_CLIPS = {("DogContainer", "Snout"): "evolution_part_grow_bubbles", ("Flami
                ("TurtleContainer", "Wings"): "evolution_part_grow_pair2"}
 
 
+FIGURE_Y = round(-(GROUND - 100) * WORLD_PER_UNIT, 4)  # the feet's height below the lab animal's centre
+
+
+def lifted(pos):
+    return [pos[0], round(pos[1] + FIGURE_Y, 4), pos[2]]
+
+
 def write_lab_animals(pieces):
     animals = []
     for container, mom, dad, obj, parts in CONTAINERS:
@@ -963,23 +983,22 @@ def write_lab_animals(pieces):
             has_mom = (mom, part) in pieces and ("%s.%s" % (mom, part)) in RECIPE_NAMES
             has_dad = src == "dad" and ("%s.%s" % (dad, part)) in RECIPE_NAMES
             if part == "Head":
+                # The mom's face, blending into the hybrid's coat; the closed eye shows now and then.
                 hp = "%s-%s" % (mom, dad)
-                o["position"] = world(body_anchors(mom)["neck"])
-                children.append(renderer("Picture", "%s.Head" % mom, sprite_size(pieces, mom, "Head"), order, "%s.Head" % hp))
+                look = renderer("Look", "%s.Head" % mom, sprite_size(pieces, mom, "Head"), order, "%s.Head" % hp)
+                look["position"] = lifted(world(body_anchors(mom)["neck"]))
                 eye = head_anchors(head_centre(mom))["eye"]
                 neck = body_anchors(mom)["neck"]
                 blink = renderer("Blink", "%s.Blink" % mom, sprite_size(pieces, mom, "Blink"), order + 2, "%s.Blink" % hp)
                 blink["position"] = [round((eye[0] - neck[0]) * WORLD_PER_UNIT, 4), round((neck[1] - eye[1]) * WORLD_PER_UNIT, 4), 0]
                 blink["active"] = False
-                children.append(blink)
-                comps.append({"type": "AnimationPlayer", "controller": [["Blink", 0, "evolution_idle_blink"]]})
-                head_ref = ["%s/Figure/PieceHead/Picture#SpriteRenderer" % obj, "%s/Figure/PieceHead/Blink#SpriteRenderer" % obj]
-                o["components"] = comps
-                o["children"] = children
-                figure_children.append(o)
+                look["children"] = [blink]
+                look["components"].append({"type": "AnimationPlayer", "controller": [["Blink", 0, "evolution_idle_blink"]]})
+                head_ref = ["%s/Look#SpriteRenderer" % obj, "%s/Look/Blink#SpriteRenderer" % obj]
+                figure_children.append(look)
                 continue
             if kind == "legs":
-                o["position"] = [0, 0, 0]
+                o["position"] = [0, 0, 0]  # lifted with the others below
                 for which, label in (("shoulders", "Front"), ("hips", "Back")):
                     leg = {"name": label, "position": [round((body_anchors(mom)[which][0] - 100) * WORLD_PER_UNIT, 4),
                                                        round((GROUND - body_anchors(mom)[which][1]) * WORLD_PER_UNIT, 4), 0]}
@@ -990,7 +1009,7 @@ def write_lab_animals(pieces):
                     if has_dad:
                         kids.append(renderer("Dad", "%s.%s" % (dad, part), sprite_size(pieces, dad, part), lorder))
                     for k in kids:
-                        glow_paths.append("%s/Figure/Piece%s/%s/%s#SpriteRenderer" % (obj, part, label, k["name"]))
+                        glow_paths.append("%s/Piece%s/%s/%s#SpriteRenderer" % (obj, part, label, k["name"]))
                     leg["children"] = kids
                     children.append(leg)
                 mode = "swap" if has_mom and has_dad else ("growin" if has_dad else "grow")
@@ -999,23 +1018,29 @@ def write_lab_animals(pieces):
                 anchor = placed_anchor(mom, kind)
                 o["position"] = world(anchor)
                 dog_blend = (container, part) == ("DogContainer", "Snout")
+                mode = "swap" if has_mom and has_dad else ("growin" if has_dad else "grow")
                 if dog_blend:
                     # The dog's muzzle turns into the sea horse's snout as the part is bought.
-                    children.append(renderer("Mom", "%s.%s" % (mom, part), sprite_size(pieces, dad, part), order, "%s.%s" % (dad, part)))
-                    has_dad = False
+                    own_renderer = renderer("", "%s.%s" % (mom, part), sprite_size(pieces, dad, part), order, "%s.%s" % (dad, part))
+                    mode = "grow"
+                elif mode == "swap":
+                    own_renderer = None
+                    children.append(renderer("Mom", "%s.%s" % (mom, part), sprite_size(pieces, mom, part), order))
+                    children.append(renderer("Dad", "%s.%s" % (dad, part), sprite_size(pieces, dad, part), order))
                 else:
-                    if has_mom:
-                        children.append(renderer("Mom", "%s.%s" % (mom, part), sprite_size(pieces, mom, part), order))
-                    if has_dad:
-                        children.append(renderer("Dad", "%s.%s" % (dad, part), sprite_size(pieces, dad, part), order))
+                    who = mom if mode == "grow" else dad
+                    own_renderer = renderer("", "%s.%s" % (who, part), sprite_size(pieces, who, part), order)
+                if own_renderer:
+                    comps.extend(own_renderer["components"])
+                    glow_paths.append("%s/Piece%s#SpriteRenderer" % (obj, part))
                 for k in children:
-                    glow_paths.append("%s/Figure/Piece%s/%s#SpriteRenderer" % (obj, part, k["name"]))
-                mode = "swap" if has_mom and has_dad else ("growin" if has_dad else "grow")
+                    glow_paths.append("%s/Piece%s/%s#SpriteRenderer" % (obj, part, k["name"]))
                 clip = EVENT_CLIPS.get((container, part), "evolution_piece_%s" % mode)
             if part == "Body" and part not in source:
                 # A body that is no part of the container (the flamingo's) is there from the start.
-                for k in children:
-                    glow_paths.remove("%s/Figure/Piece%s/%s#SpriteRenderer" % (obj, part, k["name"]))
+                glow_paths.remove("%s/Piece%s#SpriteRenderer" % (obj, part))
+                o["components"] = comps
+                o["position"] = lifted(o["position"])
                 o["children"] = children
                 figure_children.append(o)
                 continue
@@ -1024,7 +1049,7 @@ def write_lab_animals(pieces):
                 controller.append(["Idle", 1, idle])
             comps.append({"type": "AnimationPlayer", "controller": controller})
             follow = {"productClass": base + part + "#ProductClass", "product": base + part + "#AnimalProduct", "AnimName": "Grow", "layer": 0}
-            own = [p for p in glow_paths if "/Piece%s/" % part in p]
+            own = [p for p in glow_paths if "/Piece%s/" % part in p or p.endswith("/Piece%s#SpriteRenderer" % part)]
             if (container, part) == ("PandaContainer", "Antennae"):
                 comps.append(dict({"type": "PlayAnimationSpecial"}, **follow))
             elif (container, part) == ("FrogContainer", "Eyes"):
@@ -1035,25 +1060,26 @@ def write_lab_animals(pieces):
                 comps.append(dict({"type": "PlayAnimation", "eventFrame": 0.5, "specialRenderers": own}, **follow))
             comps.extend(followers(container, part, obj, children, mom, dad, pieces))
             o["components"] = comps
+            o["position"] = lifted(o["position"])
             o["children"] = children
             figure_children.append(o)
+        # The animal breathes: its root swells a little (the pieces hang from it).
         root = {"name": obj, "active": False, "position": [0, 0.12 if obj != "Tiger" else 0, 0],
                 "components": [{"type": "Collider", "size": [1.2, 1.5, 1], "center": [0, 0, 0]},
                                {"type": "PingPongShader", "productClass": base + "Head#ProductClass", "product": base + "Head#AnimalProduct",
-                                "renderers": head_ref}],
-                "children": [{"name": "Figure", "position": [0, round(-(GROUND - 100) * WORLD_PER_UNIT, 4), 0],
-                              "components": [{"type": "AnimationPlayer", "controller": [["Breath", 0, "evolution_idle_breath"]]}],
-                              "children": figure_children}]}
+                                "renderers": head_ref},
+                               {"type": "AnimationPlayer", "controller": [["Breath", 0, "evolution_idle_breath"]]}],
+                "children": figure_children}
         if container == "CatContainer":
-            root["components"].append({"type": "ActiveObject", "playAnimation": "Cat/Figure/PieceStinger#PlayAnimation",
-                                       "object1": "Cat/Figure/PieceStinger/StingerSpark"})
+            root["components"].append({"type": "ActiveObject", "playAnimation": "Cat/PieceStinger#PlayAnimation",
+                                       "object1": "Cat/PieceStinger/StingerSpark"})
             tail = body_anchors(mom)["tail root"]
             back = renderer("WaspBack", "bee.Body", sprite_size(pieces, "bee", "Body"), 1)
-            back["position"] = world((tail[0] + 4, tail[1] - 6))
+            back["position"] = lifted(world((tail[0] + 4, tail[1] - 6)))
             back["scale"] = 0.6
             back["components"].append({"type": "SetActiveWaspBack", "productClass": base + "Stripes#ProductClass",
-                                       "skinnedMeshRenderer": "Cat/Figure/WaspBack#SpriteRenderer"})
-            root["children"][0]["children"].append(back)
+                                       "skinnedMeshRenderer": "Cat/WaspBack#SpriteRenderer"})
+            root["children"].append(back)
         animals.append(root)
     doc = {"name": "Animals", "position": [0, -0.35, 0], "children": animals}
     header = ("// Written by scripts/drawings.py from the drawings' skeleton: edit the script, not this file.\n"
@@ -1069,7 +1095,7 @@ def write_lab_animals(pieces):
 
 def followers(container, part, obj, children, mom, dad, pieces):
     """The small actions a piece's animation calls, and what they show."""
-    here = "%s/Figure/Piece%s" % (obj, part)
+    here = "%s/Piece%s" % (obj, part)
     out = []
     if (container, part) == ("CatContainer", "Stinger"):
         spark = renderer("StingerSpark", "spark", [0.3, 0.3], 6)
@@ -1078,7 +1104,7 @@ def followers(container, part, obj, children, mom, dad, pieces):
         children.append(spark)
     elif (container, part) == ("DogContainer", "Snout"):
         out.append({"type": "DogPingPongMaterial", "productClass": "/Canvas/AnimalsContainer/DogContainer/Snout#ProductClass",
-                    "renderer": here + "/Mom#SpriteRenderer", "needforFinish": 48})
+                    "renderer": here + "#SpriteRenderer", "needforFinish": 48})
         out.append({"type": "ParticlePlay", "bubbleParticle": here + "/Bubbles#ParticleEffect", "dogEyes": here + "/DogEyes"})
         eyes = renderer("DogEyes", "star", [0.2, 0.2], 10)
         eyes["position"] = [0.1, 0.22, 0]
@@ -1106,7 +1132,7 @@ def followers(container, part, obj, children, mom, dad, pieces):
             w["active"] = False
             children.append(w)
     elif (container, part) == ("HorseContainer", "Fin"):
-        out.append({"type": "ChangeMaterial", "animal": here + "/Dad", "mat": ["shark.Fin", "", [["_Highlighted", 0]]],
+        out.append({"type": "ChangeMaterial", "animal": here, "mat": ["shark.Fin", "", [["_Highlighted", 0]]],
                     "particle1": here + "/Spark1", "particle2": here + "/Spark2"})
         for name, pos in (("Spark1", [-0.2, 0.2, 0]), ("Spark2", [0.2, 0.2, 0])):
             sp = renderer(name, "spark", [0.2, 0.2], 6)
