@@ -1,7 +1,7 @@
 #include "app/draw/drawing_marks.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdlib>
 #include <regex>
 
 namespace hl {
@@ -15,11 +15,12 @@ std::string Attribute(const std::string& tag, const std::string& name) {
     return std::regex_search(tag, m, re) ? m[1].str() : std::string();
 }
 
+// The whole of `text` as a number (the drawings are written in the C locale's form).
 bool Number(const std::string& text, float& out) {
     if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    char* end = nullptr;
+    out = std::strtof(text.c_str(), &end);
+    return end == text.c_str() + text.size();
 }
 
 bool Point(const std::string& tag, DrawingPoint& out) { return Number(Attribute(tag, "cx"), out.x) && Number(Attribute(tag, "cy"), out.y); }

@@ -222,9 +222,10 @@
   // game asked for and becomes a texture. Decoding takes its own time; the game asks for the state.
   const svgStates = new Map();  // texture id -> 1 decoded, -1 failed (absent while decoding)
   function decodeSvg(id, text, w, h) {
-    const url = URL.createObjectURL(new Blob([text], { type: 'image/svg+xml' }));
+    // A data address: the page's content policy takes images from the page itself and from data.
+    const url = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(text);
     const image = new Image(w, h);
-    const done = (state) => { URL.revokeObjectURL(url); svgStates.set(id, state); };
+    const done = (state) => svgStates.set(id, state);
     image.onload = () => {
       const paint = document.createElement('canvas');
       paint.width = w;
