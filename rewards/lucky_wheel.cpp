@@ -22,7 +22,7 @@ namespace hl {
 HL_REGISTER_COMPONENT(LuckyWheel);
 
 namespace {
-constexpr float kSlideSeconds = 0.25f;
+constexpr float kWheelSlideSeconds = 0.25f;
 }  // namespace
 
 std::string SpanText(int64_t ticks) {
@@ -135,14 +135,14 @@ void LuckyWheel::OpenPanel() {
     Eng().GetHaptics().LightPulse();
     if (!panel) return;
     SetShown(panel->Parent(), true);
-    Eng().Tweens().Move(*panel, target ? target->WorldPosition() : panel->WorldPosition(), kSlideSeconds);
+    Eng().Tweens().Move(*panel, target ? target->WorldPosition() : panel->WorldPosition(), kWheelSlideSeconds);
 }
 
 void LuckyWheel::ClosePanel() {
     Eng().GetHaptics().LightPulse();
     if (!panel) return;
     Ref<LuckyWheel> self(this);
-    Eng().Tweens().Move(*panel, panelStartPos, kSlideSeconds).OnComplete([self] {
+    Eng().Tweens().Move(*panel, panelStartPos, kWheelSlideSeconds).OnComplete([self] {
         if (self) self->PanelSetActiveFalse();
     });
 }

@@ -10,20 +10,14 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/tween.h"
 #include "platform/store/date_stamp.h"
+#include "rewards/reward_support.h"
 
 namespace hl {
 
 namespace {
 
 constexpr float kSlideDelay = 0.1f;
-constexpr float kSlideSeconds = 1.0f;
-
-// DNA per second of the income engine on the "GameManager" object, the unit of the tap rewards.
-float IncomePerSecond(const Scene& scene) {
-    SceneObject* manager = scene.FindAnywhere("GameManager", true);
-    GainIncoming* income = manager ? manager->GetComponent<GainIncoming>() : nullptr;
-    return income ? income->gains : 0.0f;
-}
+constexpr float kPanelSlideSeconds = 1.0f;
 
 }  // namespace
 
@@ -93,11 +87,11 @@ TimedRoutine ProgressReward::Slide() {
     // Without a target the panel stays where it is, and its reward still comes when the slide would end.
     const Vec3 to = target ? target->WorldPosition() : panel.WorldPosition();
     Ref<ProgressReward> self(this);
-    Eng().Tweens().Move(panel, to, kSlideSeconds).SetDelay(kSlideDelay).OnComplete([self] {
+    Eng().Tweens().Move(panel, to, kPanelSlideSeconds).SetDelay(kSlideDelay).OnComplete([self] {
         if (self) self->RewardStep();
     });
     co_await Wait(rules_->pause);
-    Eng().Tweens().Move(panel, startPos, kSlideSeconds).SetDelay(kSlideDelay);
+    Eng().Tweens().Move(panel, startPos, kPanelSlideSeconds).SetDelay(kSlideDelay);
 }
 
 void ProgressReward::Describe(Fields& f) {

@@ -46,7 +46,7 @@ class SoundError : public std::runtime_error {
 
 constexpr float kTwoPi = 6.28318530718f;
 
-float Num(const Json& j, const char* key, float fallback) {
+float SoundNumber(const Json& j, const char* key, float fallback) {
     if (!j.contains(key)) return fallback;
     if (!j[key].is_number()) throw SoundError(std::string("\"") + key + "\": expected a number");
     return j[key].get<float>();
@@ -83,10 +83,10 @@ Voice ParseVoice(const Json& j) {
     v.wave = j.value("wave", "sine");
     if (v.wave != "sine" && v.wave != "square" && v.wave != "triangle" && v.wave != "saw" && v.wave != "noise")
         throw SoundError("wave \"" + v.wave + "\": expected sine, square, triangle, saw or noise");
-    v.volume = Num(j, "volume", 1);
-    v.attack = std::max(0.0f, Num(j, "attack", 0.005f));
-    v.decay = std::max(0.0f, Num(j, "decay", 0));
-    v.release = std::max(0.0f, Num(j, "release", 0.02f));
+    v.volume = SoundNumber(j, "volume", 1);
+    v.attack = std::max(0.0f, SoundNumber(j, "attack", 0.005f));
+    v.decay = std::max(0.0f, SoundNumber(j, "decay", 0));
+    v.release = std::max(0.0f, SoundNumber(j, "release", 0.02f));
     return v;
 }
 
@@ -157,12 +157,12 @@ std::vector<Tone> NotesOf(const Json& sound) {
             if (!n.is_object()) throw SoundError("expected an object");
             Tone t;
             t.voice = ParseVoice(n);
-            t.at = std::max(0.0f, Num(n, "at", 0));
-            t.length = std::max(0.001f, Num(n, "length", 0.1f));
+            t.at = std::max(0.0f, SoundNumber(n, "at", 0));
+            t.length = std::max(0.001f, SoundNumber(n, "length", 0.1f));
             ReadPitch(n, t);
-            const int repeat = std::max(0, static_cast<int>(Num(n, "repeat", 0)));
-            float every = Num(n, "every", t.length);
-            const float stretch = Num(n, "stretch", 1);
+            const int repeat = std::max(0, static_cast<int>(SoundNumber(n, "repeat", 0)));
+            float every = SoundNumber(n, "every", t.length);
+            const float stretch = SoundNumber(n, "stretch", 1);
             tones.push_back(t);
             for (int r = 0; r < repeat; ++r) {
                 t.at += every;
@@ -179,9 +179,9 @@ std::vector<Tone> NotesOf(const Json& sound) {
 std::vector<Tone> TracksOf(const Json& sound, float& length) {
     std::vector<Tone> tones;
     if (!sound.contains("tracks")) return tones;
-    const float tempo = Num(sound, "tempo", 120);
+    const float tempo = SoundNumber(sound, "tempo", 120);
     if (tempo <= 0) throw SoundError("tempo: expected beats a minute above 0");
-    const float stepSeconds = Num(sound, "step", 0.5f) * 60.0f / tempo;
+    const float stepSeconds = SoundNumber(sound, "step", 0.5f) * 60.0f / tempo;
     for (size_t i = 0; i < sound["tracks"].size(); ++i) {
         const Json& track = sound["tracks"][i];
         try {
@@ -228,11 +228,11 @@ bool SynthesiseSound(const Json& recipes, const std::string& name, int rate, Sou
         out = SoundBuffer{};
         out.rate = rate;
         out.loop = sound.value("loop", false);
-        const float length = Num(sound, "length", trackLength);
+        const float length = SoundNumber(sound, "length", trackLength);
         if (length > 0) out.samples.assign(static_cast<size_t>(std::lround(length * static_cast<float>(rate))), 0.0f);
         // A loop's notes that run past its end come back in at its start, so the seam is not heard.
         for (const Tone& t : tones) Render(t, rate, out.samples, out.loop && length > 0);
-        const float volume = Num(sound, "volume", 0.8f);
+        const float volume = SoundNumber(sound, "volume", 0.8f);
         float peak = 0;
         for (float s : out.samples) peak = std::max(peak, std::fabs(s));
         const float gain = peak > 1 ? volume / peak : volume;  // chords never clip
