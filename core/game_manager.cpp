@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "core/feature_hooks.h"
+#include "core/saved_keys.h"
 #include "platform/base/portable.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
@@ -146,62 +147,57 @@ namespace {
 
 float SavedTime(const TimedBoost& boost) { return boost.Multipletime > 0 ? boost.Multipletime : 0.0f; }
 
+// The timed boosts kept across scenes, each under its saved key, in the order they are restored: the
+// discount resets the professor countdown to 140 s, and the gift adds its seconds to the triple
+// income, triple tap and automatic tap restored before it.
+struct KeptBoost {
+    const char* key;
+    Ref<TimedBoost> GameManager::*boost;
+};
+constexpr KeptBoost kKeptBoosts[] = {
+    {saved_keys::kProffesorMultipilierx3Time, &GameManager::multipilierX3},
+    {saved_keys::kTapx3MultTime, &GameManager::tapx3},
+    {saved_keys::kAutoTapTime, &GameManager::autoTap},
+    {saved_keys::kProffesorTubeTime, &GameManager::proffessorTube},
+    {saved_keys::kProffesorGiftTime, &GameManager::proffesorGift},
+};
+
 }  // namespace
 
 void GameManager::SaveBoosts() {
     SaveProfBoost();
-    SaveMultipilierX3();
-    SaveTapx3();
-    SaveAutoTap();
-    SaveProfDiscount();
-    SaveProfGift();
+    for (const KeptBoost& kept : kKeptBoosts) SaveKept(kept.boost);
 }
 
 // A boost that is not in the scene has nothing to save: its key keeps what it held.
 void GameManager::SaveProfBoost() {
     if (!proffesorBoosts) return;
-    Eng().Store().SetFloat("ProffesorBoostTime", proffesorBoosts->counter > 0 ? proffesorBoosts->counter : 0.0f);
-    Eng().Store().SetInt("ProffesorTurn", proffesorBoosts->turn);
+    Eng().Store().SetFloat(saved_keys::kProffesorBoostTime, proffesorBoosts->counter > 0 ? proffesorBoosts->counter : 0.0f);
+    Eng().Store().SetInt(saved_keys::kProffesorTurn, proffesorBoosts->turn);
 }
 
-void GameManager::SaveMultipilierX3() {
-    if (multipilierX3) Eng().Store().SetFloat("ProffesorMultipilierx3Time", SavedTime(*multipilierX3));
+void GameManager::SaveKept(Ref<TimedBoost> GameManager::*which) {
+    for (const KeptBoost& kept : kKeptBoosts)
+        if (kept.boost == which)
+            if (const TimedBoost* boost = (this->*which).get()) Eng().Store().SetFloat(kept.key, SavedTime(*boost));
 }
 
-void GameManager::SaveTapx3() {
-    if (tapx3) Eng().Store().SetFloat("Tapx3MultTime", SavedTime(*tapx3));
-}
-
-void GameManager::SaveAutoTap() {
-    if (autoTap) Eng().Store().SetFloat("AutoTapTime", SavedTime(*autoTap));
-}
-
-void GameManager::SaveProfDiscount() {
-    if (proffessorTube) Eng().Store().SetFloat("ProffesorTubeTime", SavedTime(*proffessorTube));
-}
-
-void GameManager::SaveProfGift() {
-    if (proffesorGift) Eng().Store().SetFloat("ProffesorGiftTime", SavedTime(*proffesorGift));
-}
+void GameManager::SaveMultipilierX3() { SaveKept(&GameManager::multipilierX3); }
+void GameManager::SaveTapx3() { SaveKept(&GameManager::tapx3); }
+void GameManager::SaveAutoTap() { SaveKept(&GameManager::autoTap); }
+void GameManager::SaveProfDiscount() { SaveKept(&GameManager::proffessorTube); }
+void GameManager::SaveProfGift() { SaveKept(&GameManager::proffesorGift); }
 
 void GameManager::SetActiveBoosts() {
-    // The order matters: the discount resets the professor countdown to 140 s, and the gift adds
-    // its seconds to the triple income, triple tap and automatic tap restored before it.
     PrefStore& store = Eng().Store();
     if (proffesorBoosts) {
-        const float counter = store.GetFloat("ProffesorBoostTime", 0.0f);
+        const float counter = store.GetFloat(saved_keys::kProffesorBoostTime, 0.0f);
         proffesorBoosts->counter = counter > 0 && std::isfinite(counter) ? counter : 200.0f;
-        proffesorBoosts->turn = store.GetInt("ProffesorTurn", 0);
+        proffesorBoosts->turn = store.GetInt(saved_keys::kProffesorTurn, 0);
     }
-    const std::array<std::pair<const char*, TimedBoost*>, 5> rows = {{
-        {"ProffesorMultipilierx3Time", multipilierX3.get()},
-        {"Tapx3MultTime", tapx3.get()},
-        {"AutoTapTime", autoTap.get()},
-        {"ProffesorTubeTime", proffessorTube.get()},
-        {"ProffesorGiftTime", proffesorGift.get()},
-    }};
-    for (const auto& [key, boost] : rows) {
-        const float t = store.GetFloat(key, 0.0f);
+    for (const KeptBoost& kept : kKeptBoosts) {
+        TimedBoost* boost = (this->*kept.boost).get();
+        const float t = store.GetFloat(kept.key, 0.0f);
         // A damaged or tampered time (not a number, infinite) restores nothing.
         if (!boost || !(t > 0) || !std::isfinite(t)) continue;
         if (boost->ShowObjectOnRestore()) boost->Object().SetActive(true);

@@ -72,6 +72,8 @@ class GameManager : public SceneSingleton<GameManager> {
     void Describe(Fields& f) override;
 
 private:
+    // Saves one of the timed boosts kept across scenes under its key.
+    void SaveKept(Ref<TimedBoost> GameManager::*which);
     double TapPurchase();
     void FlyOut(const Ref<SceneObject>& icon, const Ref<SceneObject>& target);
     TimedRoutine SetFalseCanvas();
