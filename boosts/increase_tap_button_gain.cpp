@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/game_manager.h"
 #include "core/money.h"
+#include "core/number_text.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"

@@ -19,11 +19,9 @@ namespace {
 constexpr Color kPureRed{1, 0, 0, 1};
 }
 
-// The income engine on the object named "GameManager", found once.
+// Found once.
 GainIncoming* Multipilier::Income() {
-    if (!income_)
-        if (SceneObject* manager = GetScene().FindAnywhere("GameManager", true))
-            income_ = manager->GetComponent<GainIncoming>();
+    if (!income_) income_ = GainIncoming::OnGameManager(GetScene());
     return income_.get();
 }
 
