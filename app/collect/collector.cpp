@@ -40,7 +40,7 @@ std::unique_ptr<Collector> Collector::Create(const CollectorOptions& options, st
     if (!c->store_) return nullptr;
     c->server_ = std::make_unique<httplib::Server>();
     c->server_->new_task_queue = [threads = options.threads] { return new httplib::ThreadPool(threads); };
-    c->server_->set_payload_max_length(options.maxBodyBytes);
+    c->server_->set_payload_max_length(options.maxBodyBytes * 8);
     c->Routes();
     return c;
 }
@@ -60,6 +60,9 @@ void Collector::Routes() {
             return;
         }
         if (std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) > options_.maxBodyBytes) {
+            // Read to the end (the library stops at its own, larger, cap), so the sender hears the
+            // answer instead of a connection closed under it.
+            reader([](const char*, std::size_t) { return true; });
             ++counts_.refused;
             Answer(res, 413, {{"error", "a batch is at most " + std::to_string(options_.maxBodyBytes) + " bytes"}});
             return;
