@@ -42,7 +42,11 @@ TEST(Collector, AnswersEachKindOfBatchAndStoresOnlyWhatItAccepts) {
     TestDatabase db;
     RunningCollector collector(db.Url());
     const json good = Envelope({Record(1, Tap()), Record(2, Tap())});
-    const std::string big(1100 * 1024, 'x');
+    // Noise does not shrink: its gzip is past 1 MB as sent.
+    std::string noise(1100 * 1024, ' ');
+    uint32_t x = 12345;
+    for (char& c : noise) c = static_cast<char>((x = x * 1664525u + 1013904223u) >> 24);
+    const std::string big = Gzip(noise);
     const struct {
         const char* what;
         std::string body;
