@@ -33,6 +33,10 @@ std::unique_ptr<GameApp> GameApp::Create(const AppOptions& options, std::string&
         app->clock_ = std::make_shared<SystemClock>();
     }
     app->OpenStore();
+    if (app->backend_->HeldByAnother()) {
+        error = kAlreadyOpenMessage;
+        return nullptr;
+    }
     app->gameThread_ = std::make_shared<GameThreadQueue>();
     if (!app->Start(error)) return nullptr;
     return app;
@@ -113,7 +117,10 @@ bool GameApp::Relaunch(std::string& error) {
         outlet_->Kill();
         outlet_.reset();
     }
-    if (!options_.memoryStore) OpenStore();
+    if (!options_.memoryStore) {
+        backend_.reset();  // the folder's lock is let go before the new start takes it again
+        OpenStore();
+    }
     return Start(error);
 }
 
