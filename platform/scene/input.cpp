@@ -120,11 +120,15 @@ void Physics2D::Step(Scene&) {
     std::erase_if(shapes_, [](const Ref<Collider2D>& s) { return !s; });
     // Each shape's place in the world once per tick, not once per pair it is tested in.
     testing_.clear();
-    for (const auto& s : shapes_)
-        if (s->IsActiveAndEnabled()) {
-            const Collider2D::Bounds b = s->WorldBounds();
-            testing_.push_back({s.get(), b.centre, b.half, b.circle, s->isTrigger});
-        }
+    {
+        // The wheel's sectors share their ancestors: each one's place is checked once.
+        const SceneObject::TransformsHeld held;
+        for (const auto& s : shapes_)
+            if (s->IsActiveAndEnabled()) {
+                const Collider2D::Bounds b = s->WorldBounds();
+                testing_.push_back({s.get(), b.centre, b.half, b.circle, s->isTrigger});
+            }
+    }
     // The same shapes in the same places as last tick touch as they did: no pair starts or ends.
     if (testing_ == tested_) return;
     std::swap(testing_, tested_);

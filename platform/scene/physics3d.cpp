@@ -68,11 +68,15 @@ void Physics3D::Step(Scene&) {
     if (shapes_.empty() && pairs_.empty()) return;
     std::erase_if(shapes_, [](const Ref<Collider>& s) { return !s; });
     testing_.clear();
-    for (const auto& s : shapes_)
-        if (s->IsActiveAndEnabled()) {
-            const Box box = WorldBox(*s);
-            testing_.push_back({s.get(), &s->Object(), box.centre, box.half, s->isTrigger});
-        }
+    {
+        // Boxes of one animal share their ancestors: each one's place is checked once.
+        const SceneObject::TransformsHeld held;
+        for (const auto& s : shapes_)
+            if (s->IsActiveAndEnabled()) {
+                const Box box = WorldBox(*s);
+                testing_.push_back({s.get(), &s->Object(), box.centre, box.half, s->isTrigger});
+            }
+    }
     auto report = [](std::vector<Pair>& list, Report what) {
         for (auto& [a, b] : list) {
             if (a && b) Tell(a->Object(), b->Object(), what);
