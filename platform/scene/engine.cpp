@@ -139,7 +139,7 @@ void Engine::SetPaused(bool paused) {
     paused_ = paused;
     if (scene_) scene_->BroadcastPause(paused);
     if (pauseHook_) pauseHook_(paused);
-    if (analytics_) analytics_->Flush();
+    if (analytics_) analytics_->Persist();  // a paused app may never come back
 }
 
 }  // namespace hl
