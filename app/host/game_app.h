@@ -63,6 +63,8 @@ private:
     GameApp() = default;
     void RouteDeveloperLog();
     void OpenStore();
+    void InstallSaveTransfer();
+    void ImportPending();
     bool Start(std::string& error);
 
     AppOptions options_;
@@ -74,6 +76,7 @@ private:
     std::shared_ptr<GameThreadQueue> gameThread_;
     std::shared_ptr<AnalyticsServices> analytics_;
     std::unique_ptr<Engine> engine_;
+    std::optional<std::map<std::string, PrefValue>> pendingImport_;
 };
 
 std::filesystem::path DefaultContentDir();
@@ -82,5 +85,9 @@ std::filesystem::path DefaultContentDir();
 // the user's data folder on a desktop (device_store.cpp), IndexedDB in a browser (app/web).
 std::filesystem::path DeviceDataDir(const std::string& appName);
 std::shared_ptr<StoreBackend> OpenDeviceStore(const std::filesystem::path& dataDir, std::shared_ptr<Clock> clock);
+// Every key of the durable store replaced by `values` in one write (an imported save); `held` names the
+// keys the running game holds, for a store that is written key by key.
+bool ReplaceDeviceStore(StoreBackend& backend, const std::vector<std::string>& held,
+                        const std::map<std::string, PrefValue>& values);
 
 }  // namespace hl
