@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/game_version.h"
+#include "app/host/save_transfer.h"
 #include "core/gain_incoming.h"
 #include "core/game_manager.h"
 #include "platform/base/dev_log.h"
@@ -40,6 +41,7 @@ std::unique_ptr<GameApp> GameApp::Create(const AppOptions& options, std::string&
         return nullptr;
     }
     app->gameThread_ = std::make_shared<GameThreadQueue>();
+    app->InstallSaveTransfer();
     if (!app->Start(error)) return nullptr;
     return app;
 }
@@ -65,6 +67,7 @@ void GameApp::OpenStore() {
 
 GameApp::~GameApp() {
     engine_.reset();  // components end before the services they use
+    if (CurrentSaveTransferHooks().owner == this) CurrentSaveTransferHooks() = {};
     analytics_.reset();
     outlet_.reset();  // its last commit: the end of the game
     // Changes a failed save kept in memory get one more chance on the way out.
@@ -110,6 +113,10 @@ void GameApp::Frame(float dt) {
     const bool paused = engine_->Paused();
     engine_->Frame(dt);
     if (manual_ && !paused) manual_->Advance(dt);
+    if (pendingImport_) {
+        ImportPending();
+        return;
+    }
     if (paused) return;
     playedSinceSave_ += dt;
     if (playedSinceSave_ >= kAutosaveSeconds) Autosave();
@@ -134,6 +141,29 @@ void GameApp::Autosave() {
         if (GameManager* manager = GameManager::instance.get(); manager && manager->HasAwoken()) manager->WritePauseState();
         if (GainIncoming* income = GainIncoming::instance.get(); income && income->HasAwoken()) income->WritePauseState();
     });
+}
+
+// Carried saves: the device's files, and the import done between frames.
+void GameApp::InstallSaveTransfer() {
+    SaveTransferHooks& hooks = CurrentSaveTransferHooks();
+    hooks = {};
+    InstallDeviceSaveFiles(hooks);
+    hooks.replaceAndRestart = [this](std::map<std::string, PrefValue> values) { pendingImport_ = std::move(values); };
+    hooks.owner = this;
+}
+
+// Between frames: the whole store replaced in one write, then the game started again from it without
+// a flush, so nothing the old game held in memory reaches the new save. A write that fails leaves the
+// old save whole and the game running.
+void GameApp::ImportPending() {
+    std::map<std::string, PrefValue> values = std::move(*pendingImport_);
+    pendingImport_.reset();
+    if (!ReplaceDeviceStore(*backend_, store_->Keys(), values)) {
+        StoreDevLog("the imported save could not be written; the current one is kept");
+        return;
+    }
+    std::string error;
+    if (!Relaunch(error)) StoreDevLog("the game did not start again after the import: " + error);
 }
 
 bool GameApp::Relaunch(std::string& error) {
