@@ -10,7 +10,6 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/tween.h"
 #include "platform/store/date_stamp.h"
-#include "rewards/reward_support.h"
 
 namespace hl {
 
@@ -116,7 +115,7 @@ void TapProgressReward::RewardStep() {
     PrefStore& store = Store();
     if (numberOfPressedTap < Rules().goal || store.GetInt(paidKey_, 0) != 0) return;
     store.SetInt(paidKey_, 1);
-    if (Money::Instance) Money::Instance->AddRevenueCostToMoney(IncomePerSecond(GetScene()) * 60.0f);
+    if (Money::Instance) Money::Instance->AddRevenueCostToMoney(GainIncoming::GainsIn(GetScene()) * 60.0f);
     if (GameManager::instance) GameManager::instance->ShowUIBonusDNA();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/scene/animation.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
+#include "showcase/glide.h"
 #include "platform/scene/scene.h"
 
 namespace hl {
@@ -24,11 +25,6 @@ namespace {
 constexpr Vec2 kHandFirstPoint{36, 10};
 constexpr Vec2 kHandSecondPoint{144, -515.3f};
 constexpr float kHandGlide = 0.1f;
-
-void Glide(SceneObject& o, Vec2 to, float share) {
-    const Vec2 at = o.AnchoredPosition();
-    o.SetAnchoredPosition({at.x + (to.x - at.x) * share, at.y + (to.y - at.y) * share});
-}
 
 float ProgressOf(int32_t owned, int32_t needed) {
     return needed == 0 ? 0.0f : static_cast<float>(owned) / static_cast<float>(needed);

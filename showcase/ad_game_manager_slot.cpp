@@ -4,6 +4,7 @@
 
 #include "platform/scene/animation.h"
 #include "platform/scene/registry.h"
+#include "showcase/glide.h"
 
 namespace hl {
 
@@ -15,11 +16,6 @@ namespace {
 constexpr Vec2 kSpinButton{-150, -503.3f};
 constexpr Vec2 kHandParking{50, -503.3f};
 constexpr Vec2 kFrame{-150, -333};
-
-void Glide(SceneObject& o, Vec2 to, float share) {
-    const Vec2 at = o.AnchoredPosition();
-    o.SetAnchoredPosition({at.x + (to.x - at.x) * share, at.y + (to.y - at.y) * share});
-}
 
 bool StripShown(const Ref<LoopListHorizontal>& list) {
     SceneObject* strip = list ? list->Strip() : nullptr;

@@ -20,22 +20,17 @@ bool ParseSize(const std::string& text, int& w, int& h) {
            w >= 90 && h >= 160 && w <= 8192 && h <= 8192;
 }
 
-bool Refuse(std::string& error, const std::string& message) {
-    error = message;
-    return false;
-}
-
 FlagTable DesktopTable(DesktopFlags& f) {
     FlagTable table("hybridlab");
     table.Data(f.app.dataDir).Content(f.app.contentDir).Seed(f.app.seed);
     table.Add({"--window", "WxH", "the window's size in pixels (default: portrait, fitted to the screen)",
                [&f](const std::string& v, std::string& error) {
                    return ParseSize(v, f.windowWidth, f.windowHeight) ||
-                          Refuse(error, "--window: expected WIDTHxHEIGHT (at least 90x160), got " + v);
+                          FlagTable::Refuse(error, "--window: expected WIDTHxHEIGHT (at least 90x160), got " + v);
                }});
     table.Add({"--frames", "N", "quit after N frames", [&f](const std::string& v, std::string& error) {
                    int64_t n = 0;
-                   if (!ParseNumber(v, n) || n < 1) return Refuse(error, "--frames: expected a count of at least 1, got " + v);
+                   if (!ParseNumber(v, n) || n < 1) return FlagTable::Refuse(error, "--frames: expected a count of at least 1, got " + v);
                    f.frames = n;
                    return true;
                }});
@@ -60,15 +55,15 @@ const std::vector<std::string> kMoreForms = {"hybridlab host [FLAG ...]   the he
 bool ParseDesktopFlags(int argc, char** argv, int firstArg, DesktopFlags& flags, std::string& error) {
     if (!DesktopTable(flags).Parse(argc, argv, firstArg, error)) return false;
     if (!flags.script.empty() && !flags.screenshot.empty())
-        return Refuse(error, "--script and --screenshot do not go together: a script takes its own screenshots");
+        return FlagTable::Refuse(error, "--script and --screenshot do not go together: a script takes its own screenshots");
     if (!flags.recordSession.empty() && (!flags.script.empty() || !flags.screenshot.empty()))
-        return Refuse(error, "--record-session records a player's own session: not with --script or --screenshot");
+        return FlagTable::Refuse(error, "--record-session records a player's own session: not with --script or --screenshot");
     if (!flags.recordSession.empty() && !flags.scene.empty())
-        return Refuse(error, "--record-session records a player's own session: not with --scene");
+        return FlagTable::Refuse(error, "--record-session records a player's own session: not with --scene");
     if (!flags.record.empty() && flags.scene.empty())
-        return Refuse(error, "--record needs --scene NAME: it records a showcase scene");
+        return FlagTable::Refuse(error, "--record needs --scene NAME: it records a showcase scene");
     if (!flags.scene.empty() && (!flags.script.empty() || !flags.screenshot.empty()))
-        return Refuse(error, "--scene plays a showcase by itself: it takes no --script or --screenshot (use --record DIR)");
+        return FlagTable::Refuse(error, "--scene plays a showcase by itself: it takes no --script or --screenshot (use --record DIR)");
     return true;
 }
 

@@ -9,11 +9,6 @@ namespace {
 
 constexpr size_t kHelpColumn = 22;  // where a flag's meaning starts in the help
 
-bool Refuse(std::string& error, const std::string& message) {
-    error = message;
-    return false;
-}
-
 bool IsFlag(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
 
 }  // namespace

@@ -26,6 +26,12 @@ public:
 
     explicit FlagTable(std::string program) : program_(std::move(program)) {}
 
+    // The end of an Apply that refuses its value: the message set, false returned.
+    static bool Refuse(std::string& error, const std::string& message) {
+        error = message;
+        return false;
+    }
+
     FlagTable& Add(Row row);
     // A flag whose value is kept as it is given.
     FlagTable& Text(const std::string& flag, const std::string& value, const std::string& summary, std::string& target);

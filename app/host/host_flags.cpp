@@ -8,11 +8,6 @@ namespace hl {
 
 namespace {
 
-bool Refuse(std::string& error, const std::string& message) {
-    error = message;
-    return false;
-}
-
 FlagTable HostTable(HostFlags& f) {
     FlagTable table("hybridlab host");
     table.Data(f.app.dataDir).Content(f.app.contentDir);
@@ -22,7 +17,7 @@ FlagTable HostTable(HostFlags& f) {
                [&f](const std::string& v, std::string& error) {
                    double fps;
                    if (!ParseDouble(v, fps) || !(fps >= 1 && fps <= 1000))
-                       return Refuse(error, "--fps: expected a rate between 1 and 1000");
+                       return FlagTable::Refuse(error, "--fps: expected a rate between 1 and 1000");
                    f.fps = static_cast<float>(fps);
                    return true;
                }});
@@ -30,7 +25,7 @@ FlagTable HostTable(HostFlags& f) {
     table.Add({"--clock", "ISO-8601-UTC", "where the device clock starts (default: the system's time)",
                [&f](const std::string& v, std::string& error) {
                    auto ticks = ParseIso8601Utc(v);
-                   if (!ticks) return Refuse(error, "--clock: expected an ISO-8601 UTC time such as 2026-12-23T12:00:00Z");
+                   if (!ticks) return FlagTable::Refuse(error, "--clock: expected an ISO-8601 UTC time such as 2026-12-23T12:00:00Z");
                    f.app.clockUtcTicks = *ticks;
                    return true;
                }});
@@ -38,7 +33,7 @@ FlagTable HostTable(HostFlags& f) {
                [&f](const std::string& v, std::string& error) {
                    int64_t m;
                    if (!ParseInt(v, m) || m < -1440 || m > 1440)
-                       return Refuse(error, "--tz: expected minutes from UTC (-1440..1440)");
+                       return FlagTable::Refuse(error, "--tz: expected minutes from UTC (-1440..1440)");
                    f.app.tzMinutes = static_cast<int32_t>(m);
                    return true;
                }});

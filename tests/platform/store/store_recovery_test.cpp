@@ -43,7 +43,7 @@ protected:
 struct DamageCase {
     const char* name;
     std::function<void(const fs::path&)> damage;
-    bool rowsOnly = false;  // the store is whole but for a row: without a backup it stays in use
+    bool rowsOnly = false;  // the store is whole but for a row: it stays in use
 };
 
 class DamagedStoreTest : public RecoveryTest, public ::testing::WithParamInterface<DamageCase> {};
@@ -54,6 +54,15 @@ TEST_P(DamagedStoreTest, IsKeptAsideAndTheNewestSoundBackupTakesItsPlace) {
     const std::string damaged = ReadBytes(path);
 
     auto store = Open();
+    if (GetParam().rowsOnly) {
+        // Only that row is lost: the store is the game's still, never an older backup.
+        EXPECT_EQ(store->GetFloat("Money", 30), 77.5f);
+        EXPECT_FALSE(store->HasKey("Level"));
+        EXPECT_TRUE(Notices(*store).empty());
+        EXPECT_TRUE(MovedAside().empty());
+        EXPECT_TRUE(lastBackend->RestoredFrom().empty());
+        return;
+    }
     ExpectTheBackupsGame(*store);
     EXPECT_EQ(Notices(*store), (std::vector<StoreNotice>{{StoreNoticeKind::Restored, backupTicks}}));
     ASSERT_EQ(MovedAside().size(), 1u);
@@ -122,11 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"AnIntAbove32Bits",
                    [](const fs::path& p) { RunSql(p, "UPDATE prefs SET value = 4294967296 WHERE key = 'Level'"); },
                    true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(RecoveryTest, AStoreOfANewerVersionIsKeptAsideUnderItsOwnNameAndNeverWritten) {
     PlayAndBackUp();
-    RunSql(path, "PRAGMA user_version = 2; UPDATE prefs SET value = 9 WHERE key = 'Level';");
+    RunSql(path, "PRAGMA user_version = 3; UPDATE prefs SET value = 9 WHERE key = 'Level';");
     const std::string newer = ReadBytes(path);
 
     auto store = Open();
@@ -134,7 +143,7 @@ TEST_F(RecoveryTest, AStoreOfANewerVersionIsKeptAsideUnderItsOwnNameAndNeverWrit
     EXPECT_EQ(Notices(*store), (std::vector<StoreNotice>{{StoreNoticeKind::NewerKeptAside, 0},
                                                          {StoreNoticeKind::Restored, backupTicks}}));
     ASSERT_TRUE(MovedAside().empty());
-    const auto kept = FilesNamed(R"(prefs\.sqlite\.newer-v2-\d{8}T\d{6})");
+    const auto kept = FilesNamed(R"(prefs\.sqlite\.newer-v3-\d{8}T\d{6})");
     ASSERT_EQ(kept.size(), 1u);
     store->SetInt("Level", 5);
     ASSERT_TRUE(store->Save());
