@@ -50,11 +50,6 @@ constexpr size_t kHighlight = 0;
 constexpr size_t kLabel = 1;
 constexpr size_t kClaimedMark = 4;
 
-void StartBoost(const SceneObject* button, float seconds) {
-    if (!button) return;
-    if (auto* boost = button->GetComponent<TimedBoost>()) boost->StartForSeconds(seconds);
-}
-
 }  // namespace
 
 void DailyIncoming::Start() { OpenDailyPanel(); }

@@ -1,6 +1,7 @@
 #include "rewards/reward_support.h"
 
 #include "core/gain_incoming.h"
+#include "core/timed_boost.h"
 #include "platform/scene/dev_log.h"
 #include "platform/scene/component.h"
 #include "platform/scene/engine.h"
@@ -36,6 +37,11 @@ void AddSpins(PrefStore& store, int32_t spins) {
 }
 
 float IncomePerSecond(const Scene& scene) { return GainIncoming::GainsIn(scene); }
+
+void StartBoost(const SceneObject* button, float seconds) {
+    if (!button) return;
+    if (auto* boost = button->GetComponent<TimedBoost>()) boost->StartForSeconds(seconds);
+}
 
 void RewardDevLog(std::string_view line) { SceneDevLog(std::string("rewards: ").append(line)); }
 

@@ -32,6 +32,9 @@ float IncomePerSecond(const Scene& scene);
 // A line for the developers, never shown to the player.
 void RewardDevLog(std::string_view line);
 
+// Starts the timed boost on a prize's button (which may be missing) for `seconds`.
+void StartBoost(const SceneObject* button, float seconds);
+
 // Sets the interactable flag of the button on an object that may be missing.
 void SetPressable(SceneObject* object, bool pressable);
 

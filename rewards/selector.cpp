@@ -54,11 +54,6 @@ float SquaredDistance(const SceneObject& a, const SceneObject& b) {
     return (pa.x - pb.x) * (pa.x - pb.x) + (pa.y - pb.y) * (pa.y - pb.y);
 }
 
-void StartBoost(const SceneObject* button, float seconds) {
-    if (!button) return;
-    if (auto* boost = button->GetComponent<TimedBoost>()) boost->StartForSeconds(seconds);
-}
-
 }  // namespace
 
 int32_t SectorNumber(const std::string& name) {
