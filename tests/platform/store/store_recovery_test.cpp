@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"AnIntAbove32Bits",
                    [](const fs::path& p) { RunSql(p, "UPDATE prefs SET value = 4294967296 WHERE key = 'Level'"); },
                    true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(RecoveryTest, AStoreOfANewerVersionIsKeptAsideUnderItsOwnNameAndNeverWritten) {
     PlayAndBackUp();
