@@ -38,7 +38,8 @@ std::string FormatBox(const PixelRect& r) {
 
 LayoutRules LayoutRules::Phone(const ViewMapping& view) {
     LayoutRules r;
-    r.smallestTarget = static_cast<int>(std::lround(kTargetReferencePixels * view.scale));
+    // A box is its edges rounded to whole pixels: its width is the exact one rounded down or up.
+    r.smallestTarget = static_cast<int>(std::floor(kTargetReferencePixels * view.scale));
     r.smallestText = static_cast<int>(std::lround(kTextReferencePixels * view.scale));
     return r;
 }

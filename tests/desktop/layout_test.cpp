@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -398,14 +399,44 @@ protected:
         std::vector<std::string> lines;
         size_t texts = 0;
         for (const std::string& f : Faults(host_->App().Eng().ActiveScene(), &host_->App().Eng().GetContent().Sprites(),
-                                           &texts, screen_, kPhoneRules))
-            lines.push_back(where + ": " + f);
+                                           &texts, screen_, true))
+            if (!Excused(f)) lines.push_back(where + ": " + f);
         // A screen that shows next to nothing says nothing of its layout.
         if (texts < kFewestTexts) lines.push_back(where + ": only " + std::to_string(texts) + " texts shown");
         return lines;
     }
     static constexpr size_t kFewestTexts = 2;
-    static constexpr bool kPhoneRules = false;
+
+    // Whether `fault` is a size fault of an element still waiting for its phone size (or of what is
+    // in it); the element is noted as met.
+    bool Excused(const std::string& fault) {
+        for (const char* path : kNotYetPhoneSized)
+            for (const char* form : {"the button ", "the text of "}) {
+                const std::string head = std::string(form) + path;
+                if (fault.rfind(head, 0) != 0 || fault.size() <= head.size()) continue;
+                const char next = fault[head.size()];
+                const bool sizeFault = fault.find(" is pressed on [") != std::string::npos ||
+                                       fault.find(" is drawn at ") != std::string::npos;
+                if ((next == ' ' || next == '/') && sizeFault) {
+                    excused_.insert(path);
+                    return true;
+                }
+            }
+        return false;
+    }
+    // The elements not yet at a phone's sizes: the reward buttons of the top right, too close together
+    // for a thumb each until they get places of their own, with their badges and the caption of the
+    // triple-income offer that arrives among them, and the Technology panel's lists of the parts in
+    // each group. Only their size faults are left out, never an overlap
+    // or a cut text; one that no longer has a size fault must leave the list.
+    static constexpr const char* kNotYetPhoneSized[] = {
+        "/Canvas/Rewards/Hud/InstantDnaButton", "/Canvas/Rewards/Hud/InstantDiamonds/InstantDiamond",
+        "/Canvas/Rewards/Hud/LuckyWheelButton", "/Canvas/Rewards/Hud/SecretButton",
+        "/Canvas/Boosts/MultipilierPanel/MultButton/Description",
+        "/Popups/PartBoostPanel/Window/HeadParts/Parts", "/Popups/PartBoostPanel/Window/BodyParts/Parts",
+        "/Popups/PartBoostPanel/Window/WingParts/Parts", "/Popups/PartBoostPanel/Window/TailParts/Parts",
+        "/Popups/PartBoostPanel/Window/LegParts/Parts"};
+    std::set<std::string> excused_;
     Vec2 screen_{540, 960};
 
     fs::path data_ = fs::temp_directory_path() / ("hl-layout-test-" + std::to_string(::getpid()));
@@ -461,6 +492,9 @@ TEST_F(Laboratory, EveryModalPanelOpenInTurnIsLaidOutCleanly) {
         }
     }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << Joined(faults);
+    // The panels show the whole laboratory under them: each element still waiting for its phone size
+    // was met with a size fault, or it is phone-sized now and leaves the list.
+    for (const char* path : kNotYetPhoneSized) EXPECT_EQ(excused_.count(path), 1u) << path << " is phone-sized now";
 }
 
 }  // namespace
