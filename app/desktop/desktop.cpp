@@ -287,7 +287,7 @@ void Desktop::Attach(Engine& engine) {
     if (!sound_) {
         // A relaunch reads the same content: the caches and the mixer of the first start stay.
         const Content& content = engine.GetContent();
-        sprites_ = std::make_unique<SpriteCache>(renderer_.get(), content.Sprites(), *fonts_);
+        sprites_ = std::make_unique<SpriteCache>(renderer_.get(), content.Sprites(), *fonts_, content.Dir());
         drawer_ = std::make_unique<SceneDrawer>(renderer_.get(), *sprites_, *texts_);
         sound_ = std::make_unique<SoundPlayer>(content.Sounds());
         sound_->Open();

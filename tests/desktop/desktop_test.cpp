@@ -337,13 +337,15 @@ protected:
         return content.string();
     }
 
-    // Every sprite and sound recipe of the game, in one sprites.json and one sounds.json.
+    // Every sprite and sound recipe of the game, in one sprites.json and one sounds.json, and the
+    // drawings its "svg" recipes name.
     static void WriteRecipes(const fs::path& content) {
         hl::Content game;
         std::string error;
         ASSERT_TRUE(game.Load(HL_CONTENT_DIR, error)) << error;
         std::ofstream(content / "sprites.json") << game.Sprites().dump(1);
         std::ofstream(content / "sounds.json") << game.Sounds().dump(1);
+        fs::copy(fs::path(HL_CONTENT_DIR) / "drawings", content / "drawings", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
 
     std::string Snap(const std::string& name) const { return "screenshot " + (dir_ / name).string(); }
@@ -934,49 +936,34 @@ TEST(DesktopContent, EverySpriteAndSoundTheScenesNameHasARecipe) {
     }
 }
 
-// Every emoji a layer of `recipe` paints, its fallbacks included.
-void CollectEmoji(const nlohmann::json& layers, std::vector<std::string>& out) {
-    if (!layers.is_array()) return;
-    for (const auto& layer : layers) {
-        if (layer.contains("emoji")) out.push_back(layer["emoji"].get<std::string>());
-        if (layer.contains("else")) CollectEmoji(layer["else"], out);
-    }
-}
 
 TEST(DesktopContent, EveryAnimalIsDrawnAsThatAnimal) {
     hl::Content game;
     std::string error;
     ASSERT_TRUE(game.Load(HL_CONTENT_DIR, error)) << error;
-    // The animal's emoji; none where Unicode has none, and the recipe paints the animal in shapes.
-    const std::map<std::string, std::string> kEmoji{
-        {"cat", "🐱"}, {"dog", "🐶"}, {"tiger", "🐯"}, {"flamingo", "🦩"}, {"panda", "🐼"}, {"horse", "🐴"},
-        {"turtle", "🐢"}, {"frog", "🐸"}, {"bee", "🐝"}, {"dragon", "🐉"}, {"chicken", "🐔"}, {"seahorse", ""},
-        {"butterfly", "🦋"}, {"kangaroo", "🦘"}, {"iguana", "🦎"}, {"shark", "🦈"}};
-    // The pictures of each animal: the mom's sprite, the dad's, their lab screens, and the hybrids.
-    const std::vector<std::pair<std::string, std::vector<std::string>>> pictures{
-        {"cat", {"cat"}}, {"dog", {"dog"}}, {"tiger", {"tiger"}}, {"flamingo", {"flamingo"}}, {"panda", {"panda"}},
-        {"horse", {"horse"}}, {"turtle", {"turtle"}}, {"frog", {"frog"}},
-        {"evolution_bee", {"bee"}}, {"evolution_dragon", {"dragon"}}, {"evolution_chicken", {"chicken"}},
-        {"evolution_seahorse", {"seahorse"}}, {"evolution_butterfly", {"butterfly"}},
-        {"evolution_kangaroo", {"kangaroo"}}, {"evolution_iguana", {"iguana"}}, {"evolution_shark", {"shark"}},
-        {"evolution_screen_seahorse", {"seahorse"}}, {"evolution_screen_bee", {"bee"}},
-        {"evolution_hybrid_cat", {"cat", "bee"}}, {"evolution_hybrid_dog", {"dog", "seahorse"}},
-        {"evolution_hybrid_tiger", {"tiger", "iguana"}}, {"evolution_hybrid_flamingo", {"flamingo", "dragon"}},
-        {"evolution_hybrid_panda", {"panda", "butterfly"}}, {"evolution_hybrid_horse", {"horse", "shark"}},
-        {"evolution_hybrid_turtle", {"turtle", "chicken"}}, {"evolution_hybrid_frog", {"frog", "kangaroo"}}};
-    for (const auto& [sprite, animals] : pictures) {
+    // The pictures of each animal: the mom's sprite, the dad's, their lab screens, and the hybrids, each
+    // the drawing of that animal (a hybrid's of its mom and dad).
+    const std::vector<std::pair<std::string, std::string>> pictures{
+        {"cat", "drawings/cat/whole.svg"}, {"dog", "drawings/dog/whole.svg"}, {"tiger", "drawings/tiger/whole.svg"},
+        {"flamingo", "drawings/flamingo/whole.svg"}, {"panda", "drawings/panda/whole.svg"},
+        {"horse", "drawings/horse/whole.svg"}, {"turtle", "drawings/turtle/whole.svg"}, {"frog", "drawings/frog/whole.svg"},
+        {"evolution_bee", "drawings/bee/whole.svg"}, {"evolution_dragon", "drawings/dragon/whole.svg"},
+        {"evolution_chicken", "drawings/chicken/whole.svg"}, {"evolution_seahorse", "drawings/seahorse/whole.svg"},
+        {"evolution_butterfly", "drawings/butterfly/whole.svg"}, {"evolution_kangaroo", "drawings/kangaroo/whole.svg"},
+        {"evolution_iguana", "drawings/iguana/whole.svg"}, {"evolution_shark", "drawings/shark/whole.svg"},
+        {"evolution_screen_seahorse", "drawings/seahorse/whole.svg"}, {"evolution_screen_bee", "drawings/bee/whole.svg"},
+        {"evolution_hybrid_cat", "drawings/hybrid/cat-bee/whole.svg"}, {"evolution_hybrid_dog", "drawings/hybrid/dog-seahorse/whole.svg"},
+        {"evolution_hybrid_tiger", "drawings/hybrid/tiger-iguana/whole.svg"},
+        {"evolution_hybrid_flamingo", "drawings/hybrid/flamingo-dragon/whole.svg"},
+        {"evolution_hybrid_panda", "drawings/hybrid/panda-butterfly/whole.svg"},
+        {"evolution_hybrid_horse", "drawings/hybrid/horse-shark/whole.svg"},
+        {"evolution_hybrid_turtle", "drawings/hybrid/turtle-chicken/whole.svg"},
+        {"evolution_hybrid_frog", "drawings/hybrid/frog-kangaroo/whole.svg"}};
+    for (const auto& [sprite, file] : pictures) {
         SCOPED_TRACE(sprite);
         ASSERT_TRUE(game.Sprites().contains(sprite));
-        std::vector<std::string> drawn, expected;
-        CollectEmoji(game.Sprites()[sprite]["layers"], drawn);
-        bool shapes = false;
-        for (const std::string& animal : animals) {
-            if (!kEmoji.at(animal).empty()) expected.push_back(kEmoji.at(animal));
-            else shapes = true;
-        }
-        EXPECT_EQ(drawn, expected);
-        // An animal without an emoji is painted in shapes of its own: several layers of them.
-        if (shapes) EXPECT_GE(game.Sprites()[sprite]["layers"].size(), expected.size() + 5);
+        EXPECT_EQ(game.Sprites()[sprite].value("svg", ""), file);
+        EXPECT_TRUE(fs::exists(fs::path(HL_CONTENT_DIR) / file));
     }
 }
 
@@ -1079,9 +1066,10 @@ TEST_F(DesktopTest, TheLuckyWheelVisiblyTurnsAndComesToRest) {
     const std::string wheel = "/Canvas/Rewards/LuckyWheelPanel/Panel/Window/Wheel";
     const Outcome run = PlayScript({
         // Past the tutorial, which hands out spins of its own: the wheel offers its bonus spin.
-        "pref set Scientist int 1", "pref set EvolutionTutorial int 4", "load 1", "frames 2",
+        // The wheel's button shows 30 s into the start.
+        "pref set Scientist int 1", "pref set EvolutionTutorial int 4", "load 1", "wait 31",
         "click /Canvas/Rewards/DailyRewards/Window/CloseButton",
-        "click /Canvas/Rewards/Hud/LuckyWheelButton", "wait 0.3",
+        "click /Canvas/Rewards/Hud/LeftPanel/LuckyWheelButton", "wait 0.3",
         "rect " + wheel,
         "sounds",
         "click /Canvas/Rewards/LuckyWheelPanel/Panel/Window/AdButton",
