@@ -33,6 +33,8 @@
 
 #include "app/host/content_check.h"
 #include "platform/scene/content.h"
+#include "platform/store/pref_store.h"
+#include "platform/store/sqlite_backend.h"
 
 namespace {
 
@@ -229,6 +231,17 @@ public:
         if (toWindow_ < 0 || ::write(toWindow_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
             return "";
         return ReadLine();
+    }
+    // A signal to the window, which must end it as closing it does; its exit code (-1 when it hangs or dies).
+    int FinishWith(int signal) {
+        ::kill(pid_, signal);
+        int status = 0;
+        for (int waited = 0; ::waitpid(pid_, &status, WNOHANG) == 0; ++waited) {
+            if (waited > 2000) return -1;  // twenty seconds: it hangs
+            ::usleep(10'000);
+        }
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     // The end of the script: the window quits; its exit code.
     int Finish() {
@@ -546,6 +559,35 @@ TEST_F(DesktopTest, TheGameStartsOnItsStartSceneAndGoesOnToTheLaboratory) {
         const Region screen{540, 960, 1080, 1920};
         EXPECT_GT(screen.ChangedShare(start, lab), 0.3) << "the laboratory looks like the start scene";
         EXPECT_GT(InkShare(lab, label->OnCanvas()), 0.05) << "no text on screen at " << c.textAddress;
+    }
+}
+
+// The system ending the window (shutdown, Ctrl-C, a closed terminal) is an orderly end: the game is
+// saved as at a pause, even while the script waits for its next line; a second window refuses.
+TEST_F(DesktopTest, ExitSignalsSaveTheGameAndASecondWindowRefuses) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        fs::remove_all(dir_ / "data");
+        LiveWindow window(dir_);
+        ASSERT_EQ(window.Send("load 1"), "ok") << signal;
+        ASSERT_EQ(window.Send("frames 2"), "ok");
+        ASSERT_EQ(window.Send("pref set Probe int 3"), "ok");
+        ASSERT_EQ(window.Send("pref set Scene int 1"), "ok");
+        if (signal == SIGTERM) {
+            const std::string second = "SDL_AUDIODRIVER=dummy '" HL_BINARY "' --data '" + (dir_ / "data").string() +
+                                       "' --window 540x960 --frames 1 2> '" + (dir_ / "second.txt").string() + "'";
+            const int status = std::system(second.c_str());
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+            std::ifstream errors(dir_ / "second.txt");
+            const std::string said{std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>()};
+            EXPECT_NE(said.find("hybridlab is already open in another tab or window. Close it to play here."),
+                      std::string::npos) << said;
+        }
+        EXPECT_EQ(window.FinishWith(signal), 0) << signal;
+        hl::SqliteBackendOptions options;
+        options.backups = false;
+        hl::PrefStore saved(std::make_shared<hl::SqliteBackend>(hl::StorePathIn(dir_ / "data"), options));
+        EXPECT_EQ(saved.GetInt("Probe", 0), 3) << signal;
+        EXPECT_EQ(saved.GetInt("Scene", -1), 0) << signal << ": the pause handler ran";
     }
 }
 
