@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool
   ffmpeg
   python3-matplotlib
+  libcurl4-openssl-dev libcpp-httplib-dev libpq-dev postgresql
   emscripten nodejs chromium
 )
 # npm comes with some builds of node; Debian's own node needs its package.

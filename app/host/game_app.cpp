@@ -3,6 +3,9 @@
 #include <iostream>
 
 #include "app/game_version.h"
+#include "app/host/save_transfer.h"
+#include "core/gain_incoming.h"
+#include "core/game_manager.h"
 #include "platform/base/dev_log.h"
 #include "platform/scene/scene_loader.h"
 
@@ -38,6 +41,7 @@ std::unique_ptr<GameApp> GameApp::Create(const AppOptions& options, std::string&
         return nullptr;
     }
     app->gameThread_ = std::make_shared<GameThreadQueue>();
+    app->InstallSaveTransfer();
     if (!app->Start(error)) return nullptr;
     return app;
 }
@@ -63,6 +67,9 @@ void GameApp::OpenStore() {
 
 GameApp::~GameApp() {
     engine_.reset();  // components end before the services they use
+    if (CurrentSaveTransferHooks().owner == this) CurrentSaveTransferHooks() = {};
+    analytics_.reset();
+    outlet_.reset();  // its last commit: the end of the game
     // Changes a failed save kept in memory get one more chance on the way out.
     if (store_ && store_->SaveFailed()) store_->Save();
 }
@@ -71,9 +78,13 @@ bool GameApp::Start(std::string& error) {
     engine_.reset();
     analytics_.reset();
     store_ = std::make_shared<PrefStore>(backend_);
-    if (options_.memoryStore) analytics_ = MakeRecordingAnalytics(*gameThread_);
-    else if (options_.recordAnalytics) analytics_ = MakeFileAndRecordingAnalytics(dataDir_, *gameThread_);
-    else analytics_ = MakeFileAnalytics(dataDir_, *gameThread_);
+    if (options_.analyticsOutlet) outlet_ = options_.analyticsOutlet;
+    else if (!options_.memoryStore) outlet_ = OpenDeviceOutlet(dataDir_, options_.environmentPrefix, clock_);
+    auto outbox = outlet_ ? outlet_->Sink() : nullptr;
+    if (options_.memoryStore) analytics_ = MakeRecordingAnalytics(*gameThread_, outbox);
+    else if (options_.recordAnalytics) analytics_ = MakeFileAndRecordingAnalytics(dataDir_, *gameThread_, outbox);
+    else analytics_ = MakeFileAnalytics(dataDir_, *gameThread_, outbox);
+    if (outlet_) analytics_->SetSharingSwitch(outlet_->Sharing());
 
     EngineOptions eo;
     eo.appName = options_.appName;
@@ -87,6 +98,8 @@ bool GameApp::Start(std::string& error) {
     eo.seed = options_.seed;
     eo.appVersion = GameVersion();
     engine_ = std::make_unique<Engine>(std::move(eo));
+    engine_->SetPauseHook([this](bool paused) { SaveWhateverIsShown(paused); });
+    playedSinceSave_ = 0;
     if (!engine_->LoadContent(error)) return false;
     if (options_.beforeFirstScene) options_.beforeFirstScene(*engine_);
     if (!engine_->Loader().OpenNow(options_.firstScene)) {
@@ -100,6 +113,57 @@ void GameApp::Frame(float dt) {
     const bool paused = engine_->Paused();
     engine_->Frame(dt);
     if (manual_ && !paused) manual_->Advance(dt);
+    if (pendingImport_) {
+        ImportPending();
+        return;
+    }
+    if (paused) return;
+    playedSinceSave_ += dt;
+    if (playedSinceSave_ >= kAutosaveSeconds) Autosave();
+}
+
+void GameApp::SaveWhateverIsShown(bool paused) {
+    playedSinceSave_ = 0;
+    // The selection box hides the game manager and the income engine: their handlers did not run.
+    if (GameManager* manager = GameManager::instance.get(); manager && manager->HasAwoken() && !manager->IsActiveAndEnabled())
+        manager->OnApplicationPause(paused);
+    if (GainIncoming* income = GainIncoming::instance.get(); income && income->HasAwoken() && !income->IsActiveAndEnabled())
+        income->OnApplicationPause(paused);
+    store_->Save();
+}
+
+void GameApp::Autosave() {
+    playedSinceSave_ = 0;
+    if (store_->UnsavedCount() == 0) return;
+    // What the next start must find if the app is killed now: a fresh start ("Scene" 0, the multi-buy
+    // at 1) whose time away begins now, so that no played second is paid again as offline time.
+    store_->SaveWith([] {
+        if (GameManager* manager = GameManager::instance.get(); manager && manager->HasAwoken()) manager->WritePauseState();
+        if (GainIncoming* income = GainIncoming::instance.get(); income && income->HasAwoken()) income->WritePauseState();
+    });
+}
+
+// Carried saves: the device's files, and the import done between frames.
+void GameApp::InstallSaveTransfer() {
+    SaveTransferHooks& hooks = CurrentSaveTransferHooks();
+    hooks = {};
+    InstallDeviceSaveFiles(hooks);
+    hooks.replaceAndRestart = [this](std::map<std::string, PrefValue> values) { pendingImport_ = std::move(values); };
+    hooks.owner = this;
+}
+
+// Between frames: the whole store replaced in one write, then the game started again from it without
+// a flush, so nothing the old game held in memory reaches the new save. A write that fails leaves the
+// old save whole and the game running.
+void GameApp::ImportPending() {
+    std::map<std::string, PrefValue> values = std::move(*pendingImport_);
+    pendingImport_.reset();
+    if (!ReplaceDeviceStore(*backend_, store_->Keys(), values)) {
+        StoreDevLog("the imported save could not be written; the current one is kept");
+        return;
+    }
+    std::string error;
+    if (!Relaunch(error)) StoreDevLog("the game did not start again after the import: " + error);
 }
 
 bool GameApp::Relaunch(std::string& error) {
@@ -107,6 +171,10 @@ bool GameApp::Relaunch(std::string& error) {
     engine_->Kill();
     engine_.reset();
     store_.reset();
+    if (outlet_ && !options_.analyticsOutlet) {
+        outlet_->Kill();
+        outlet_.reset();
+    }
     if (!options_.memoryStore) {
         backend_.reset();  // the folder's lock is let go before the new start takes it again
         OpenStore();
