@@ -12,6 +12,7 @@ packages=(
   ffmpeg
   python3-matplotlib
   emscripten nodejs chromium
+  python3-fonttools python3-brotli
 )
 # npm comes with some builds of node; Debian's own node needs its package.
 command -v npm >/dev/null 2>&1 || packages+=(npm)
