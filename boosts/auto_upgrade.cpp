@@ -17,16 +17,17 @@ void AutoUpgrade::Start() {
     clickCountDownBool = true;
 }
 
-// Container 1 counts when it and its parent are shown; the others when each and its grandparent are.
+// A container counts when it and its grandparent, the slot panel, are shown: the boost buys in the
+// slot the player sees, never in the hidden buttons of a slot behind another.
 SceneObject* AutoUpgrade::QualifyingContainer() const {
     const Ref<SceneObject>* containers[] = {&character1Container, &character2Container, &character3Container,
                                             &character4Container, &character5Container, &character6Container};
     for (size_t i = 0; i < 6; ++i) {
         SceneObject* c = containers[i]->get();
         if (!c || !c->ActiveSelf()) continue;
-        SceneObject* above = c->Parent();
-        if (i > 0 && above) above = above->Parent();
-        if (above && above->ActiveSelf()) return c;
+        SceneObject* holder = c->Parent();
+        SceneObject* slotPanel = holder ? holder->Parent() : nullptr;
+        if (slotPanel && slotPanel->ActiveSelf()) return c;
     }
     return nullptr;
 }

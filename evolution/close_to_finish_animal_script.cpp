@@ -35,10 +35,13 @@ void CloseToFinishAnimalScript::Update(float) {
         offeredKey_ = store.Resolve(animalPanel->name + "CloseToComplete");
     }
     if (store.GetInt(offeredKey_, 0) != 0 || !(percent > 90.0f)) return;
+    store.SetInt(offeredKey_, 1);
+    // One purchase can take the animal from under 90 % to complete: its celebration comes first, and
+    // an offer to finish what is finished is never shown (it counts as made).
+    if (currentUpdate >= needFinish) return;
     SetShown(AdPanel.get(), true);
     if (adCompleteButton)
         if (auto* finish = adCompleteButton->GetComponent<FinishAnimal>()) finish->characterContainer = &Object();
-    store.SetInt(offeredKey_, 1);
 }
 
 void CloseToFinishAnimalScript::Describe(Fields& f) {

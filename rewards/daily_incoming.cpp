@@ -59,18 +59,13 @@ void StartBoost(const SceneObject* button, float seconds) {
 
 void DailyIncoming::Start() { OpenDailyPanel(); }
 
-int32_t DailyIncoming::ReadDay() {
-    const int32_t day = Eng().Store().GetInt("Day", 1);
-    if (day >= 1 && day <= kDays) return day;
-    if (!dayReported_) {
-        RewardDevLog("saved \"Day\" is " + std::to_string(day) + "; read as day 1");
-        dayReported_ = true;
-    }
-    return 1;
-}
+int32_t DailyIncoming::ReadDay() { return Eng().Store().GetInt("Day", 1); }
+
+bool DailyIncoming::IsCalendarDay(int32_t day) { return day >= 1 && day <= kDays; }
 
 SceneObject* DailyIncoming::Cell(int32_t day) const {
-    return daysPanel ? daysPanel->Child(static_cast<size_t>(day - 1)) : nullptr;
+    if (!daysPanel || !IsCalendarDay(day)) return nullptr;
+    return daysPanel->Child(static_cast<size_t>(day - 1));
 }
 
 void DailyIncoming::ShowToday(int32_t day) {
@@ -82,7 +77,7 @@ void DailyIncoming::ShowToday(int32_t day) {
 }
 
 void DailyIncoming::MarkClaimedBefore(int32_t day) {
-    for (int32_t d = 1; d < day; ++d)
+    for (int32_t d = 1; d < day && d <= kDays; ++d)
         if (SceneObject* cell = Cell(d)) SetShown(cell->Child(kClaimedMark), true);
 }
 
@@ -120,8 +115,9 @@ void DailyIncoming::Claim(bool doubled) {
     PrefStore& store = Eng().Store();
     FillPrizePanel(doubled);
     store.SetString("DailyIncomingTime", LocalStampNow(Eng().GetClock()));
-    const int32_t next = ReadDay() + 1;
-    store.SetInt("Day", next < kDays + 1 ? next : 1);
+    // "Day" + 1 while that is below 8, else 1 (written so that no stored value overflows).
+    const int32_t day = ReadDay();
+    store.SetInt("Day", day < kDays ? day + 1 : 1);
     if (adButton) adButton->Object().SetActive(false);
     if (claimButton) claimButton->Object().SetActive(false);
 }
@@ -132,6 +128,14 @@ void DailyIncoming::AdGivePrize() { FillPrizePanel(true); }
 
 void DailyIncoming::FillPrizePanel(bool doubled) {
     const int32_t day = ReadDay();
+    if (!IsCalendarDay(day)) {
+        // A day the calendar does not have pays nothing; the claim still moves "Day" on.
+        if (!dayReported_) {
+            RewardDevLog("saved \"Day\" is " + std::to_string(day) + "; no prize for it");
+            dayReported_ = true;
+        }
+        return;
+    }
     const DailyPrize& prize = kPrizes[static_cast<size_t>(day - 1)];
     SetShown(conguratulationsPanel.get(), true);
     SetShown(diamondImage.get(), prize.kind == DailyPrizeKind::Diamonds);

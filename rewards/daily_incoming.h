@@ -52,8 +52,9 @@ class DailyIncoming : public Component, public SwitchedOnAfterOfflineClaim {
     void Describe(Fields& f) override;
 
 private:
-    // "Day", with a value outside 1 to 7 (a damaged save) read as 1.
+    // "Day" as stored; a value outside 1 to 7 (a damaged save) has no cell and no prize.
     int32_t ReadDay();
+    static bool IsCalendarDay(int32_t day);
     void Claim(bool doubled);
     void FillPrizePanel(bool doubled);
     void ShowToday(int32_t day);

@@ -31,7 +31,7 @@ void SettingsPanel::Start() {
     PrefStore& store = Eng().Store();
     music = OnOnlyWhenOne(store.GetInt("musicSetting", 1));
     sound = OnOnlyWhenOne(store.GetInt("soundSetting", 1));
-    vibration = VibrationFromStore(store.GetInt("vibrationSetting", 1));
+    vibration = store.GetInt("vibrationSetting", 1);
 
     Show(vibrationButton, vibration != 0);
     Eng().GetHaptics().SetEnabled(vibration != 0);
@@ -60,6 +60,7 @@ void SettingsPanel::SoundSetting() {
 }
 
 void SettingsPanel::VibrationSetting() {
+    // Off only when it was 1: any other stored value (2, say) already counted as on and becomes 1.
     vibration = vibration == 1 ? 0 : 1;
     Show(vibrationButton, vibration == 1);
     Eng().GetHaptics().SetEnabled(vibration == 1);

@@ -40,9 +40,8 @@ class SettingsPanel : public Component {
     void ClosePanel();
     void PanelSetActiveFalse();
 
-    // The stored switch states as the game reads them at start: vibration is on unless it is 0,
-    // music and sound are on only when they are 1.
-    static int VibrationFromStore(int stored) { return stored == 0 ? 0 : 1; }
+    // The stored switch states as the game reads them at start: music and sound are on only when
+    // they are 1. Vibration keeps its stored value and counts as on unless it is 0.
     static int OnOnlyWhenOne(int stored) { return stored == 1 ? 1 : 0; }
 
     void Describe(Fields& f) override;

@@ -17,15 +17,15 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "app/desktop/desktop_flags.h"
 #include "app/desktop/scene_drawer.h"
 #include "app/desktop/showcase_scenes.h"
 #include "app/desktop/sound_player.h"
 #include "app/desktop/sprite_cache.h"
 #include "app/desktop/text_cache.h"
+#include "app/draw/front_end.h"
 #include "app/game_version.h"
+#include "app/host/address.h"
 #include "app/host/host.h"
 #include "app/session/session_recorder.h"
 #include "platform/scene/content.h"
@@ -44,19 +44,10 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr double kFramePeriod = 1.0 / 60.0;
-constexpr float kLongestFrame = 0.1f;      // a stall is not a jump in game time
 constexpr int kScreenshotFrames = 5;       // frames drawn before a --screenshot picture
-constexpr double kShakeAfterPress = 1.0;   // a pulse this long after a press shakes the pressed button
 
 double SecondsSince(SteadyClock::time_point t) {
     return std::chrono::duration<double>(SteadyClock::now() - t).count();
-}
-
-template <class T>
-T* InSelfOrAncestors(SceneObject* o) {
-    for (; o; o = o->Parent())
-        if (T* t = o->GetComponent<T>()) return t;
-    return nullptr;
 }
 
 // Whether a GL renderer runs on a software rasteriser, which costs more than SDL's own.
@@ -121,7 +112,9 @@ private:
     // Real events, and in a script the ones its `mouse` and `window` commands inject.
     void HandleEvent(const SDL_Event& e, bool injected = false);
     void Pointer(Input::Phase phase, int windowX, int windowY);
-    bool PressOnDropdown(Vec2 canvasPoint);
+    // Mouse positions are in window points; drawing is in pixels (more of them on a high-DPI screen).
+    float PixelsPerPoint() const;
+    Vec2 ToCanvas(int windowX, int windowY) const;
     void SetPaused(bool paused);
     void FollowPause();
     void AfterFrame(float dt);
@@ -150,14 +143,12 @@ private:
     std::unique_ptr<Host> host_;
     std::unique_ptr<SessionRecorder> recorder_;  // with --record-session
     ViewMapping view_;
+    FrontEnd input_{[this](SceneObject& o) { drawer_->Shake(&o); }};
     bool running_ = true;
-    bool mouseHeld_ = false;
     bool needsDraw_ = true;
     bool showWhole_ = true;
     const Engine* connected_ = nullptr;
     bool soundPaused_ = false;
-    Ref<Button> lastPressed_;
-    double lastPressTime_ = -1e9;
     SteadyClock::time_point lastPresent_{};
     // What the speed measurements read.
     uint64_t frames_ = 0, presents_ = 0;
@@ -316,11 +307,7 @@ void Desktop::ConnectServices(Engine& engine) {
     // The music as this engine has it: a relaunched game starts silent until it switches the music on.
     sound_->SetMusic(engine.Audio().MusicOn());
     // The engine holds this call: it may run while the first scene wakes, before the host has the game.
-    engine.GetHaptics().OnPulse([this, &engine] {
-        Button* target = engine.UiEvents().PressedButton();
-        if (!target && engine.Time() - lastPressTime_ <= kShakeAfterPress) target = lastPressed_.get();
-        if (target) drawer_->Shake(&target->Object());
-    });
+    engine.GetHaptics().OnPulse([this, &engine] { input_.Pulse(engine); });
 }
 
 int Desktop::Run() {
@@ -366,7 +353,7 @@ int Desktop::RunRealTime() {
         while (SDL_PollEvent(&e)) HandleEvent(e);
         if (!running_) break;
         const auto now = SteadyClock::now();
-        const float measured = std::min(static_cast<float>(std::chrono::duration<double>(now - last).count()), kLongestFrame);
+        const float measured = FrontEnd::GameStep(static_cast<float>(std::chrono::duration<double>(now - last).count()));
         last = now;
         if (Eng().Paused()) {
             // Suspended: nothing runs and nothing changes, so wait for the window to come back.
@@ -523,7 +510,7 @@ std::string Desktop::MouseCommand(const std::string& args) {
     if (e.type == SDL_MOUSEMOTION) {
         e.motion.x = static_cast<Sint32>(x);
         e.motion.y = static_cast<Sint32>(y);
-        e.motion.state = mouseHeld_ ? SDL_BUTTON_LMASK : 0;
+        e.motion.state = input_.Held() ? SDL_BUTTON_LMASK : 0;
     } else {
         e.button.button = SDL_BUTTON_LEFT;
         e.button.x = static_cast<Sint32>(x);
@@ -551,72 +538,19 @@ std::string Desktop::WindowCommand(const std::string& what) {
     return "error usage: window focus-lost|focus-gained|minimised|restored|hidden|shown|close";
 }
 
-// The object at a path the host printed: roots and children by name, refusing a name that two share.
-SceneObject* ObjectAtPath(const Scene& scene, const std::string& path, std::string& error) {
-    SceneObject* current = nullptr;
-    size_t from = 1;
-    while (from <= path.size()) {
-        const size_t slash = std::min(path.find('/', from), path.size());
-        const std::string name = path.substr(from, slash - from);
-        SceneObject* found = nullptr;
-        int count = 0;
-        const auto consider = [&](const std::unique_ptr<SceneObject>& o) {
-            if (o->name != name || o->DestroyPending()) return;
-            found = o.get();
-            ++count;
-        };
-        if (current) std::for_each(current->Children().begin(), current->Children().end(), consider);
-        else std::for_each(scene.Roots().begin(), scene.Roots().end(), consider);
-        if (count != 1) {
-            error = (count ? "two objects share the path " : "no object at ") + path;
-            return nullptr;
-        }
-        current = found;
-        from = slash + 1;
-    }
-    if (!current) error = "no object at " + path;
-    return current;
-}
-
 std::string Desktop::ElementRect(const std::string& addr) {
     if (addr.empty()) return "error usage: rect ADDR";
-    // The host resolves the address; its answer is the object's path as a JSON string.
-    const std::string located = host_->Execute("path " + addr);
-    if (located.rfind("ok ", 0) != 0) return located;
-    const auto path = nlohmann::json::parse(located.substr(3), nullptr, false);
-    Scene* scene = ActiveScene();
-    if (!path.is_string() || !scene) return "error no active scene";
+    SceneObject* o = nullptr;
+    Component* component = nullptr;
     std::string error;
-    const SceneObject* o = ObjectAtPath(*scene, path.get<std::string>(), error);
-    if (!o) return "error " + error;
-    if (!o->hasRect) return "error " + o->Path() + " is not an interface element";
-    // The four corners of its rect through its matrix, then onto the window: their bounding box.
-    const Affine m = o->WorldMatrix();
-    const Vec2 size = o->rect.size, pivot = o->rect.pivot;
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(window_.get(), &ww, &wh);
-    const float ratio = static_cast<float>(view_.width) / static_cast<float>(std::max(ww, 1));
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (float fx : {0.0f, 1.0f})
-        for (float fy : {0.0f, 1.0f}) {
-            const Vec3 c = m.Apply({(fx - pivot.x) * size.x, (fy - pivot.y) * size.y, 0});
-            const Vec2 w = view_.ToWindow({c.x, c.y});
-            x0 = std::min(x0, w.x / ratio);
-            x1 = std::max(x1, w.x / ratio);
-            y0 = std::min(y0, w.y / ratio);
-            y1 = std::max(y1, w.y / ratio);
-        }
-    const auto number = [](float v) { return nlohmann::json(std::round(static_cast<double>(v) * 100) / 100).dump(); };
-    return "ok [" + number(x0) + "," + number(y0) + "," + number(x1 - x0) + "," + number(y1 - y0) + "]";
+    if (!ObjectOf(ActiveScene(), addr, o, component, error)) return "error " + error;
+    return FrontEnd::RectAnswer(component ? component->Object() : *o, view_, PixelsPerPoint());
 }
 
 void Desktop::AfterFrame(float dt) {
     EnsureConnected();
     Engine& e = Eng();
-    if (Button* b = e.UiEvents().PressedButton()) {
-        lastPressed_ = b;
-        lastPressTime_ = e.Time();
-    }
+    input_.AfterFrame(e);
     drawer_->Advance(dt);
     texts_->EndFrame();
     if (flags_.script.empty()) return;
@@ -659,74 +593,46 @@ void Desktop::HandleEvent(const SDL_Event& e, bool injected) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) Pointer(Input::Phase::Down, e.button.x, e.button.y);
             break;
-        case SDL_MOUSEMOTION:
-            if (mouseHeld_) Pointer(Input::Phase::Move, e.motion.x, e.motion.y);
-            break;
+        case SDL_MOUSEMOTION: Pointer(Input::Phase::Move, e.motion.x, e.motion.y); break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && mouseHeld_) Pointer(Input::Phase::Up, e.button.x, e.button.y);
+            if (e.button.button == SDL_BUTTON_LEFT) Pointer(Input::Phase::Up, e.button.x, e.button.y);
             break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            if (host_) input_.Wheel(Eng(), ToCanvas(x, y), static_cast<float>(e.wheel.y) * -80.0f);
+            break;
+        }
         default: break;
-    }
-    if (e.type == SDL_MOUSEWHEEL && ActiveScene()) {
-        int x = 0, y = 0;
-        SDL_GetMouseState(&x, &y);
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(window_.get(), &ww, &wh);
-        const float ratio = static_cast<float>(view_.width) / static_cast<float>(std::max(ww, 1));
-        const Vec2 p = view_.ToCanvas(static_cast<float>(x) * ratio, static_cast<float>(y) * ratio);
-        SceneObject* hit = Eng().UiEvents().HitInterface(*ActiveScene(), p);
-        if (ScrollView* s = InSelfOrAncestors<ScrollView>(hit)) s->Scroll({0, static_cast<float>(e.wheel.y) * -80.0f});
     }
 }
 
-void Desktop::Pointer(Input::Phase phase, int windowX, int windowY) {
-    if (phase == Input::Phase::Move && !mouseHeld_) return;
+float Desktop::PixelsPerPoint() const {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_.get(), &ww, &wh);
-    // Mouse positions are in window points; drawing is in pixels (more of them on a high-DPI screen).
-    const float ratio = static_cast<float>(view_.width) / static_cast<float>(std::max(ww, 1));
-    const Vec2 p = view_.ToCanvas(static_cast<float>(windowX) * ratio, static_cast<float>(windowY) * ratio);
-    if (phase == Input::Phase::Down) {
-        if (PressOnDropdown(p)) return;
-        mouseHeld_ = true;
-        if (Scene* scene = ActiveScene())
-            if (Button* b = InSelfOrAncestors<Button>(Eng().UiEvents().HitInterface(*scene, p)); b && b->IsPressable()) {
-                lastPressed_ = b;
-                lastPressTime_ = Eng().Time();
-                // A price the player cannot pay: the button shakes; the press goes on to the game as ever.
-                if (const auto* refusal = b->Object().GetComponent<RefusedPressShake>(); refusal && refusal->Refused())
-                    drawer_->Shake(&b->Object());
-            }
-    }
-    if (phase == Input::Phase::Up) mouseHeld_ = false;
+    return static_cast<float>(view_.width) / static_cast<float>(std::max(ww, 1));
+}
+
+Vec2 Desktop::ToCanvas(int windowX, int windowY) const {
+    const float ratio = PixelsPerPoint();
+    return view_.ToCanvas(static_cast<float>(windowX) * ratio, static_cast<float>(windowY) * ratio);
+}
+
+void Desktop::Pointer(Input::Phase phase, int windowX, int windowY) {
+    if (!host_) return;
+    const Vec2 p = ToCanvas(windowX, windowY);
+    if (!input_.Pointer(Eng(), phase, p)) return;
     if (recorder_) recorder_->Pointer(phase, p);
     else Eng().GetInput().Queue(phase, p);
 }
 
-// Drop-down lists open, choose and close on a press; the press goes no further.
-bool Desktop::PressOnDropdown(Vec2 p) {
-    Scene* scene = ActiveScene();
-    if (!scene) return false;
-    bool closed = false;
-    for (Dropdown* d : scene->ComponentsOfType<Dropdown>(false)) {
-        if (!d->expanded) continue;
-        const int row = SceneDrawer::DropdownRowAt(*d, p);
-        if (row >= 0 && d->interactable) d->SetValue(row);
-        d->expanded = false;
-        closed = true;
-    }
-    if (closed) return true;
-    Dropdown* d = InSelfOrAncestors<Dropdown>(Eng().UiEvents().HitInterface(*scene, p));
-    if (!d || !d->interactable || !d->IsActiveAndEnabled()) return false;
-    d->Toggle();
-    return true;
-}
-
 void Desktop::SetPaused(bool paused) {
-    if (!host_ || Eng().Paused() == paused) return;
-    if (recorder_) recorder_->SetPaused(paused, SystemUtcTicks());
-    else Eng().SetPaused(paused);
-    FollowPause();
+    if (!host_) return;
+    const auto pause = [this](bool p) {
+        if (recorder_) recorder_->SetPaused(p, SystemUtcTicks());
+        else Eng().SetPaused(p);
+    };
+    if (input_.SetPaused(Eng(), paused, pause)) FollowPause();
 }
 
 void Desktop::FollowPause() {

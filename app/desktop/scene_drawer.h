@@ -32,11 +32,6 @@ public:
     void Shake(SceneObject* element) { walk_.Shake(element); }
     void Advance(float dt) { walk_.Advance(dt); }
 
-    // The option row of an open drop-down list under a canvas point, or -1.
-    static int DropdownRowAt(const Dropdown& dropdown, Vec2 canvasPoint) {
-        return SceneWalk::DropdownRowAt(dropdown, canvasPoint);
-    }
-
 private:
     CachedSources sources_;
     SceneWalk walk_;

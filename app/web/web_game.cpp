@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/draw/front_end.h"
 #include "app/draw/scene_walk.h"
 #include "app/draw/sound_recipe.h"
 #include "app/host/address.h"
@@ -32,19 +33,10 @@ namespace hl {
 
 namespace {
 
-constexpr float kLongestFrame = 0.1f;     // a stall is not a jump in game time
-constexpr double kShakeAfterPress = 1.0;  // a pulse this long after a press shakes the pressed button
 constexpr int kSoundRate = 44100;
 constexpr const char* kMusicName = "music";
 // What a frame may spend making new pictures and labels; the rest follow in the next frames.
 constexpr std::chrono::microseconds kTextureBudget{8000};
-
-template <class T>
-T* InSelfOrAncestors(SceneObject* o) {
-    for (; o; o = o->Parent())
-        if (T* t = o->GetComponent<T>()) return t;
-    return nullptr;
-}
 
 class WebGame {
 public:
@@ -71,7 +63,6 @@ private:
     std::string ElementRect(const std::string& addr);
     void Play(const std::string& name);
     void Music(bool on);
-    bool PressOnDropdown(Vec2 p);
     Engine& Eng() { return host_->App().Eng(); }
     Scene* ActiveScene() { return host_ ? Eng().ActiveScene() : nullptr; }
 
@@ -83,11 +74,9 @@ private:
     DrawList frame_, last_;
     DirtyAreas dirty_;
     GlBatches batches_;
-    bool pointerHeld_ = false;
+    FrontEnd input_{[this](SceneObject& o) { walk_->Shake(&o); }};
     bool forceDraw_ = true;
     bool musicOn_ = false;
-    Ref<Button> lastPressed_;
-    double lastPressTime_ = -1e9;
     double logicMs_ = 0;
     uint64_t logicFrames_ = 0;
 };
@@ -114,19 +103,7 @@ std::string WebGame::ElementRect(const std::string& addr) {
     Component* component = nullptr;
     std::string error;
     if (!ObjectOf(ActiveScene(), addr, o, component, error)) return "error " + error;
-    if (component) o = &component->Object();
-    if (!o || !o->hasRect) return "error " + addr + " is not an interface element";
-    const Affine m = o->WorldMatrix();
-    const Vec2 size = o->rect.size, pivot = o->rect.pivot;
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (float fx : {0.0f, 1.0f})
-        for (float fy : {0.0f, 1.0f}) {
-            const Vec3 c = m.Apply({(fx - pivot.x) * size.x, (fy - pivot.y) * size.y, 0});
-            const Vec2 w = view_.ToWindow({c.x, c.y});
-            x0 = std::min(x0, w.x), x1 = std::max(x1, w.x), y0 = std::min(y0, w.y), y1 = std::max(y1, w.y);
-        }
-    const auto number = [](float v) { return nlohmann::json(std::round(static_cast<double>(v) * 100) / 100).dump(); };
-    return "ok [" + number(x0) + "," + number(y0) + "," + number(x1 - x0) + "," + number(y1 - y0) + "]";
+    return FrontEnd::RectAnswer(component ? component->Object() : *o, view_);
 }
 
 void WebGame::Attach(Engine& engine) {
@@ -141,9 +118,7 @@ void WebGame::Attach(Engine& engine) {
     Music(engine.Audio().MusicOn());
     engine.GetHaptics().OnPulse([this, &engine] {
         web::Vibrate();
-        Button* target = engine.UiEvents().PressedButton();
-        if (!target && engine.Time() - lastPressTime_ <= kShakeAfterPress) target = lastPressed_.get();
-        if (target) walk_->Shake(&target->Object());
+        input_.Pulse(engine);
     });
 }
 
@@ -183,13 +158,10 @@ bool WebGame::Frame(float dt, int width, int height) {
     Engine& e = Eng();
     if (!e.Paused()) {
         const double before = emscripten_get_now();
-        host_->App().Frame(std::clamp(dt, 0.0f, kLongestFrame));
+        host_->App().Frame(FrontEnd::GameStep(dt));
         logicMs_ += emscripten_get_now() - before;
         ++logicFrames_;
-        if (Button* b = e.UiEvents().PressedButton()) {
-            lastPressed_ = b;
-            lastPressTime_ = e.Time();
-        }
+        input_.AfterFrame(e);
         walk_->Advance(dt);
         if (const std::string& failed = e.Loader().LastError(); !failed.empty()) {
             web::ShowMessage("The game could not go on: " + failed);
@@ -213,53 +185,18 @@ bool WebGame::Frame(float dt, int width, int height) {
 }
 
 void WebGame::Pointer(Input::Phase phase, float x, float y) {
-    if (!host_ || Eng().Paused()) return;
-    if (phase != Input::Phase::Down && !pointerHeld_) return;
+    if (!host_) return;
     const Vec2 p = view_.ToCanvas(x, y);
-    if (phase == Input::Phase::Down) {
-        if (PressOnDropdown(p)) return;
-        pointerHeld_ = true;
-        if (Scene* scene = ActiveScene())
-            if (Button* b = InSelfOrAncestors<Button>(Eng().UiEvents().HitInterface(*scene, p)); b && b->IsPressable()) {
-                lastPressed_ = b;
-                lastPressTime_ = Eng().Time();
-            }
-    }
-    if (phase == Input::Phase::Up) pointerHeld_ = false;
-    Eng().GetInput().Queue(phase, p);
+    if (input_.Pointer(Eng(), phase, p)) Eng().GetInput().Queue(phase, p);
 }
 
 void WebGame::Wheel(float x, float y, float dy) {
-    Scene* scene = ActiveScene();
-    if (!scene || Eng().Paused()) return;
-    SceneObject* hit = Eng().UiEvents().HitInterface(*scene, view_.ToCanvas(x, y));
-    if (ScrollView* s = InSelfOrAncestors<ScrollView>(hit)) s->Scroll({0, dy});
-}
-
-// Drop-down lists open, choose and close on a press; the press goes no further.
-bool WebGame::PressOnDropdown(Vec2 p) {
-    Scene* scene = ActiveScene();
-    if (!scene) return false;
-    bool closed = false;
-    for (Dropdown* d : scene->ComponentsOfType<Dropdown>(false)) {
-        if (!d->expanded) continue;
-        const int row = SceneWalk::DropdownRowAt(*d, p);
-        if (row >= 0 && d->interactable) d->SetValue(row);
-        d->expanded = false;
-        closed = true;
-    }
-    if (closed) return true;
-    Dropdown* d = InSelfOrAncestors<Dropdown>(Eng().UiEvents().HitInterface(*scene, p));
-    if (!d || !d->interactable || !d->IsActiveAndEnabled()) return false;
-    d->Toggle();
-    return true;
+    if (host_) input_.Wheel(Eng(), view_.ToCanvas(x, y), dy);
 }
 
 // The page hidden is the app going to the background: it pauses, and the game saves what it holds.
 void WebGame::SetHidden(bool hidden) {
-    if (!host_ || Eng().Paused() == hidden) return;
-    Eng().SetPaused(hidden);
-    pointerHeld_ = false;
+    if (!host_ || !input_.SetPaused(Eng(), hidden, [this](bool paused) { Eng().SetPaused(paused); })) return;
     web::SetSoundPaused(hidden);
     forceDraw_ = true;
 }

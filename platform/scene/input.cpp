@@ -52,13 +52,6 @@ void CollectHits(const SceneObject& o, Vec2 p, SceneObject*& top) {
     }
     for (const auto& child : o.Children()) CollectHits(*child, p, top);
 }
-
-template <class T>
-T* InSelfOrAncestors(SceneObject* o) {
-    for (; o; o = o->Parent())
-        if (T* t = o->GetComponent<T>()) return t;
-    return nullptr;
-}
 }  // namespace
 
 SceneObject* EventSystem::HitInterface(const Scene& scene, Vec2 p) const {
@@ -75,10 +68,10 @@ void EventSystem::Handle(Scene& scene, const Input::Event& e) {
     SceneObject* hit = HitInterface(scene, e.point);
     switch (e.phase) {
         case Input::Phase::Down: {
-            Button* b = hit ? InSelfOrAncestors<Button>(hit) : nullptr;
+            Button* b = hit ? hit->GetComponentInParent<Button>() : nullptr;
             pressed_ = b && b->IsPressable() ? b : nullptr;
             if (pressed_) pressed_->pressed = true;
-            dragging_ = hit ? InSelfOrAncestors<ScrollView>(hit) : nullptr;
+            dragging_ = hit ? hit->GetComponentInParent<ScrollView>() : nullptr;
             last_ = e.point;
             break;
         }
@@ -97,7 +90,7 @@ void EventSystem::Handle(Scene& scene, const Input::Event& e) {
             dragging_ = nullptr;
             if (!b) break;
             b->pressed = false;
-            Button* under = hit ? InSelfOrAncestors<Button>(hit) : nullptr;
+            Button* under = hit ? hit->GetComponentInParent<Button>() : nullptr;
             if (under == b) b->Submit();
             break;
         }

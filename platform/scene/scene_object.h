@@ -77,6 +77,9 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
     template <class T>
     T* GetComponent() const;
+    // On this object or the nearest parent that has one (a press on a button's label presses it).
+    template <class T>
+    T* GetComponentInParent() const;
     template <class T>
     T* GetComponentInChildren(bool includeHidden = false) const;
     template <class T>
@@ -119,6 +122,13 @@ private:
     bool destroyPending_ = false;
     int poolIndex_ = -1;  // a pooled copy's entry in its scene's pool
 };
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
 
 template <class T>
 T* SceneObject::GetComponent() const {

@@ -236,6 +236,43 @@ TEST_F(TimedBoosts, AutoUpgradeLooksOnlyAtTheFirstQualifyingContainer) {
     EXPECT_GT(Product(*animals[1]->Child(0)).owned, 0);
 }
 
+// Each container sits in a holder of its slot panel; a container counts only when it and its slot panel
+// are shown, the first one included, so the boost buys in the slot on screen.
+TEST_F(TimedBoosts, AutoUpgradeBuysInTheSlotPanelThatIsShown) {
+    struct Case {
+        bool slot1Shown, container1Shown, slot2Shown;
+        int boughtIn;  // 0 none, else the container's number
+    };
+    const Case cases[] = {
+        {true, true, false, 1},
+        {false, true, true, 2},   // the first slot's panel is hidden behind the second's
+        {true, false, true, 2},
+        {false, true, false, 0},  // no slot panel shown: nothing is pressed
+        {true, true, true, 1},    // the order decides when both are shown
+    };
+    for (const Case& c : cases) {
+        backend = std::make_shared<MemoryBackend>();  // each case from a fresh save
+        SetUp();
+        SceneObject* slots[2];
+        for (int i = 0; i < 2; ++i) {
+            slots[i] = &Ui(*canvas, "SlotPanel" + std::to_string(i + 1));
+            SceneObject& holder = Ui(*slots[i], "Holder");
+            animals[static_cast<size_t>(i)]->SetParent(&holder);
+            animals[static_cast<size_t>(i)]->SetActive(true);
+        }
+        slots[0]->SetActive(c.slot1Shown);
+        animals[0]->SetActive(c.container1Shown);
+        slots[1]->SetActive(c.slot2Shown);
+        money->money = 100000;
+        autoUpgrade->StartForSeconds(30);
+        Run(1.0f);
+        SCOPED_TRACE(::testing::Message() << c.slot1Shown << c.container1Shown << c.slot2Shown);
+        EXPECT_EQ(Product(*animals[0]->Child(0)).owned > 0, c.boughtIn == 1);
+        EXPECT_EQ(Product(*animals[1]->Child(0)).owned > 0, c.boughtIn == 2);
+        if (c.boughtIn == 0) EXPECT_GT(autoUpgrade->TapCount, 0.99f);  // no press: the time waits
+    }
+}
+
 TEST_F(TimedBoosts, AWanderingButtonMovesOneUnitAFrameInsideItsAreaTowardsFarTargets) {
     tapx3->Object().SetActive(true);
     Frames(1);

@@ -155,18 +155,21 @@ TEST_F(Completion, OfferComesAboveNinetyPercentOnly) {
     struct Case {
         int a, b, c;
         bool offered;
+        bool shown;
     };
-    // 30 parts needed: 27 is exactly 90 %, 28 is 93 %.
-    for (Case k : {Case{10, 10, 7, false}, Case{10, 10, 8, true}, Case{9, 9, 9, false}}) {
+    // 30 parts needed: 27 is exactly 90 %, 28 is 93 %. Found complete (30 at once from under 90 %),
+    // the offer counts as made and is never shown.
+    for (Case k : {Case{10, 10, 7, false, false}, Case{10, 10, 8, true, true}, Case{9, 9, 9, false, false},
+                   Case{10, 10, 10, true, false}}) {
         SetUp();
         Build();
         Own(0, k.a);
         Own(1, k.b);
         Own(2, k.c);
         Step();
-        EXPECT_EQ(offer->AdPanel->ActiveSelf(), k.offered) << k.a + k.b + k.c;
+        EXPECT_EQ(offer->AdPanel->ActiveSelf(), k.shown) << k.a + k.b + k.c << " " << offer->currentUpdate << "/" << offer->needFinish;
         EXPECT_EQ(store->GetInt("CatContainerCloseToComplete", 0), k.offered ? 1 : 0);
-        if (k.offered) {
+        if (k.shown) {
             EXPECT_EQ(finish->characterContainer.get(), container);
         }
     }

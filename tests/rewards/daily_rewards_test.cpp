@@ -206,42 +206,64 @@ TEST_F(Daily, OffInTheSceneItOpensWhenTheOfflineClaimSwitchesItOn) {
     EXPECT_TRUE(Highlighted(1));
 }
 
-TEST_F(Daily, DamagedSavesReadAsTheirDefaults) {
+TEST_F(Daily, DamagedStampsReadAsNone) {
+    for (const char* stamp : {"not a stamp", "12x", "99999999999999999999999"}) {
+        SetUp();
+        store->SetInt("Day", 3);
+        store->SetString("DailyIncomingTime", stamp);
+        Build();
+        SCOPED_TRACE(stamp);
+        EXPECT_TRUE(PanelShown());
+        EXPECT_TRUE(Highlighted(3));
+        EXPECT_EQ(store->GetString("DailyIncomingTime", ""), LocalStampAgo(1.0 / 60));
+    }
+}
+
+// A "Day" the calendar does not have highlights no cell, shows and binds no prize, and the claim moves
+// it on as any other: + 1 while that stays below 8, else 1.
+TEST_F(Daily, ADayOutsideTheCalendarPaysNothingAndMovesOn) {
     struct Case {
         int day;
-        std::string stamp;
-        bool firstOpening;  // the stamp counts as none: stored anew
-        int today;
+        std::vector<int> claimed;
+        int dayAfter;
     };
     const Case cases[] = {
-        {0, "", false, 1},
-        {8, "", false, 1},
-        {-3, "", false, 1},
-        {3, "not a stamp", true, 3},
-        {3, "12x", true, 3},
-        {3, "99999999999999999999999", true, 3},
+        {0, {}, 1},
+        {-3, {}, -2},
+        {8, {1, 2, 3, 4, 5, 6, 7}, 1},
+        {9, {1, 2, 3, 4, 5, 6, 7}, 1},
+        {2147483647, {1, 2, 3, 4, 5, 6, 7}, 1},
+        {-2147483647 - 1, {}, -2147483647},
     };
-    for (const Case& c : cases) {
-        SetUp();
-        store->SetInt("Day", c.day);
-        store->SetString("DailyIncomingTime", c.stamp.empty() ? LocalStampAgo(90000) : c.stamp);
-        std::vector<std::string> log;
-        SetSceneDevLogHandler([&log](std::string_view line) { log.emplace_back(line); });
-        Build();
-        SCOPED_TRACE(std::to_string(c.day) + " " + c.stamp);
-        EXPECT_TRUE(PanelShown());
-        EXPECT_TRUE(Highlighted(c.today));
-        if (c.firstOpening) EXPECT_EQ(store->GetString("DailyIncomingTime", ""), LocalStampAgo(1.0 / 60));
-        if (c.day < 1 || c.day > 7) {
-            daily->ClaimButtonClicked();
-            EXPECT_EQ(daily->prizeCounText->text, "+3");  // day 1's prize, never none
-            EXPECT_EQ(store->GetInt("Day", 0), 2);
+    for (bool doubled : {false, true})
+        for (const Case& c : cases) {
+            SetUp();
+            store->SetInt("Day", c.day);
+            store->SetString("DailyIncomingTime", LocalStampAgo(90000));
+            std::vector<std::string> log;
+            SetSceneDevLogHandler([&log](std::string_view line) { log.emplace_back(line); });
+            Build();
+            SCOPED_TRACE(std::to_string(c.day) + (doubled ? " bonus" : " plain"));
+            EXPECT_TRUE(PanelShown());
+            for (int d = 1; d <= 7; ++d) EXPECT_FALSE(Highlighted(d)) << d;
+            EXPECT_EQ(ClaimedDays(), c.claimed);
+            const std::string countBefore = daily->prizeCounText->text;
+            if (doubled) daily->AdClaimButtonClicked();
+            else daily->ClaimButtonClicked();
+            EXPECT_FALSE(daily->conguratulationsPanel->ActiveSelf());
+            EXPECT_EQ(daily->prizeCounText->text, countBefore);
+            daily->GetGiftButton->onClick.Invoke();
+            EXPECT_EQ(diamond->numberOfDiamond, 0);
+            EXPECT_TRUE(triple->starts.empty());
+            EXPECT_TRUE(professor->starts.empty());
+            EXPECT_EQ(store->GetInt("Day", 0), c.dayAfter);
+            EXPECT_FALSE(daily->claimButton->Object().ActiveSelf());
+            EXPECT_FALSE(daily->adButton->Object().ActiveSelf());
             std::erase_if(log, [](const std::string& l) { return l.rfind("rewards: ", 0) != 0; });
-            ASSERT_EQ(log.size(), 1u);  // said once however often it is read
+            ASSERT_EQ(log.size(), 1u);
             EXPECT_NE(log[0].find("\"Day\""), std::string::npos);
+            SetSceneDevLogHandler(nullptr);
         }
-        SetSceneDevLogHandler(nullptr);
-    }
 }
 
 }  // namespace

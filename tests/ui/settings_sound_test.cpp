@@ -112,6 +112,27 @@ TEST_F(Settings, StartReadsTheStoredSwitches) {
     }
 }
 
+// A stored vibration value other than 0 and 1 counts as on and stays as it is until a press, which
+// writes 1 (on): only a stored 1 is turned off.
+TEST_F(Settings, APressOnVibrationTurnsOffOnlyAStoredOne) {
+    struct Case {
+        int stored;
+        int afterPress;
+    };
+    for (const Case& c : {Case{1, 0}, Case{0, 1}, Case{2, 1}, Case{-1, 1}, Case{7, 1}}) {
+        SetUp();
+        store->SetInt("vibrationSetting", c.stored);
+        Build();
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(FieldTable::Of(*panel).FindField("vibration")->get(*panel), Value(static_cast<int32_t>(c.stored)));
+        panel->VibrationSetting();
+        EXPECT_EQ(store->GetInt("vibrationSetting", 9), c.afterPress);
+        EXPECT_EQ(Sprite(panel->vibrationButton), c.afterPress == 1 ? "switch_on" : "switch_off");
+        EXPECT_EQ(engine->GetHaptics().Enabled(), c.afterPress == 1);
+        TearDown();
+    }
+}
+
 TEST_F(Settings, EachSwitchTogglesActsAtOnceAndIsWrittenAtOnce) {
     Build();
     EXPECT_TRUE(engine->Audio().MusicOn());
