@@ -109,14 +109,11 @@ bool AddressWalker::Root(Target& out, std::string& error) {
     }
     if (kind == '@') {
         const std::string type = Ident();
+        // The scene keeps the walk for a type name until its tree changes: bots and scenarios ask for
+        // the same few types thousands of times.
         std::vector<Component*> found;
-        auto visit = [&](auto& self, SceneObject& o) -> void {
-            if (o.DestroyPending()) return;
-            for (const auto& c : o.Components())
-                if (type == c->TypeName()) found.push_back(c.get());
-            for (const auto& c : o.Children()) self(self, *c);
-        };
-        for (const auto& r : scene_->Roots()) visit(visit, *r);
+        for (Component* c : scene_->ComponentsOfTypeName(type))
+            if (!c->Object().DestroyPending()) found.push_back(c);
         if (pos_ + 1 < text_.size() && text_[pos_] == '#' && std::isdigit(static_cast<unsigned char>(text_[pos_ + 1]))) {
             ++pos_;
             const std::string digits = Ident();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/game_version.h"
+#include "app/host/flag_table.h"
 #include "platform/store/clock.h"
 #include "platform/store/save_file.h"
 #include "platform/store/sqlite_backend.h"
@@ -17,43 +18,35 @@
 namespace hl {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: hybridlab save export FILE [--data DIR]\n"
-    "       hybridlab save import FILE [--data DIR]\n"
-    "       hybridlab save check [--data DIR]\n"
-    "FILE \"-\" writes to standard output or reads standard input, as one line of text.\n";
+constexpr const char* kFileNote = "FILE \"-\" writes to standard output or reads standard input, as one line of text.\n";
 
 struct SaveArgs {
     std::string verb;
     std::string file;
     std::filesystem::path dataDir;
+    bool help = false;
 };
 
+FlagTable SaveTable(SaveArgs& args) { return FlagTable("hybridlab save").Data(args.dataDir).Help(args.help); }
+
+std::string SaveUsage() {
+    SaveArgs unused;
+    return SaveTable(unused).Usage({"export FILE", "import FILE", "check"}) + kFileNote;
+}
+
 bool ParseArgs(int argc, char** argv, int first, SaveArgs& args, std::string& error) {
-    if (first >= argc) {
+    std::vector<std::string> positional;
+    if (!SaveTable(args).Parse(argc, argv, first, error, &positional)) return false;
+    if (args.help) return true;
+    if (positional.empty()) {
         error = "no subcommand";
         return false;
     }
-    args.verb = argv[first];
+    args.verb = positional[0];
+    positional.erase(positional.begin());
     if (args.verb != "export" && args.verb != "import" && args.verb != "check") {
         error = "unknown subcommand " + args.verb;
         return false;
-    }
-    std::vector<std::string> positional;
-    for (int i = first + 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--data") {
-            if (i + 1 >= argc) {
-                error = "--data needs a folder";
-                return false;
-            }
-            args.dataDir = argv[++i];
-        } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-            error = "unknown flag " + arg;
-            return false;
-        } else {
-            positional.push_back(arg);
-        }
     }
     const size_t wanted = args.verb == "check" ? 0 : 1;
     if (positional.size() != wanted) {
@@ -194,8 +187,15 @@ int RunSaveCommand(int argc, char** argv, int first, std::istream& in, std::ostr
     SaveArgs args;
     std::string error;
     if (!ParseArgs(argc, argv, first, args, error)) {
-        err << "hybridlab save: " << error << "\n" << kUsage;
+        err << "hybridlab save: " << error << "\n" << SaveUsage();
         return 2;
+    }
+    if (args.help) {
+        SaveArgs unused;
+        out << SaveUsage() << "\nThe saved game as one file: export writes it, import checks it, backs up the current\n"
+                              "save and replaces it, check tells the store's health.\n\nFlags:\n"
+            << SaveTable(unused).FlagsHelp();
+        return 0;
     }
     if (args.verb == "export") return Export(args, out, err);
     if (args.verb == "import") return Import(args, in, out, err);

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/host/flag_table.h"
 #include "app/host/host.h"
 #include "app/sim/profiles.h"
 #include "platform/analytics/dev_log.h"
@@ -33,10 +34,6 @@ std::string Join(const std::vector<std::string>& items, const char* separator) {
     return out;
 }
 
-std::string Usage() {
-    return "usage: hybridlab simulate --profile " + Join(ProfileNames(), "|") +
-           " --hours H [--seed N] [--out DIR] [--content DIR]";
-}
 
 bool ParseNumber(const std::string& text, double& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -176,56 +173,53 @@ void NoteMilestones(LabPlayer& player, const LabReading& before, const LabReadin
 
 }  // namespace
 
+namespace {
+
+FlagTable SimulateTable(SimulateOptions& options) {
+    FlagTable table("hybridlab simulate");
+    table.Add({"--profile", Join(ProfileNames(), "|"), "the player profile to play",
+               [&options](const std::string& v, std::string& error) {
+                   if (!MakeProfile(v, kSimFrameTime)) {
+                       error = "--profile: unknown profile \"" + v + "\"; the profiles are " + Join(ProfileNames(), ", ");
+                       return false;
+                   }
+                   options.profile = v;
+                   return true;
+               },
+               true});
+    table.Add({"--hours", "H", "simulated hours to play (above 0, at most " + Num(kMostHours) + ")",
+               [&options](const std::string& v, std::string& error) {
+                   double h;
+                   if (!ParseNumber(v, h) || !std::isfinite(h) || h <= 0 || h > kMostHours) {
+                       error = "--hours: expected simulated hours above 0 and at most " + Num(kMostHours) + ", got " + v;
+                       return false;
+                   }
+                   options.hours = h;
+                   return true;
+               },
+               true});
+    table.Seed(options.seed);
+    table.Add({"--out", "DIR", "write PROFILE-timeline.csv and PROFILE-milestones.csv in DIR",
+               [&options](const std::string& v, std::string& error) {
+                   if (v.empty()) {
+                       error = "--out: expected a folder";
+                       return false;
+                   }
+                   options.outDir = v;
+                   return true;
+               }});
+    return table.Content(options.contentDir).Help(options.help);
+}
+
+}  // namespace
+
 bool ParseSimulateFlags(int argc, char** argv, int first, SimulateOptions& options, std::string& error) {
-    bool hoursGiven = false;
-    for (int i = first; i < argc; ++i) {
-        const std::string flag = argv[i];
-        if (flag != "--profile" && flag != "--hours" && flag != "--seed" && flag != "--out" && flag != "--content") {
-            error = "unknown argument " + flag + "\n" + Usage();
-            return false;
-        }
-        if (i + 1 >= argc) {
-            error = flag + " needs a value\n" + Usage();
-            return false;
-        }
-        const std::string value = argv[++i];
-        if (flag == "--profile") {
-            if (!MakeProfile(value, kSimFrameTime)) {
-                error = "--profile: unknown profile \"" + value + "\"; the profiles are " + Join(ProfileNames(), ", ");
-                return false;
-            }
-            options.profile = value;
-        } else if (flag == "--hours") {
-            double h;
-            if (!ParseNumber(value, h) || !std::isfinite(h) || h <= 0 || h > kMostHours) {
-                error = "--hours: expected simulated hours above 0 and at most " + Num(kMostHours) + ", got " + value;
-                return false;
-            }
-            options.hours = h;
-            hoursGiven = true;
-        } else if (flag == "--seed") {
-            uint64_t seed;
-            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
-            if (value.empty() || ec != std::errc() || end != value.data() + value.size()) {
-                error = "--seed: expected a whole number 0 or above, got " + value;
-                return false;
-            }
-            options.seed = seed;
-        } else if (flag == "--out") {
-            if (value.empty()) {
-                error = "--out: expected a folder";
-                return false;
-            }
-            options.outDir = value;
-        } else {
-            options.contentDir = value;
-        }
-    }
-    if (options.profile.empty() || !hoursGiven) {
-        error = std::string(options.profile.empty() ? "--profile" : "--hours") + " is required\n" + Usage();
-        return false;
-    }
-    return true;
+    return SimulateTable(options).Parse(argc, argv, first, error);
+}
+
+std::string SimulateUsage() {
+    SimulateOptions unused;
+    return SimulateTable(unused).Usage();
 }
 
 bool Simulate(const SimulateOptions& options, SimulationResult& r, std::string& error) {
@@ -373,8 +367,16 @@ int RunSimulate(int argc, char** argv, int first) {
     SimulateOptions options;
     std::string error;
     if (!ParseSimulateFlags(argc, argv, first, options, error)) {
-        std::cerr << "hybridlab simulate: " << error << "\n";
+        std::cerr << "hybridlab simulate: " << error << "\n" << SimulateUsage();
         return 2;
+    }
+    if (options.help) {
+        SimulateOptions unused;
+        std::cout << SimulateUsage()
+                  << "\nPlays the real game headless at a fixed frame step as the player profile would, and\n"
+                     "prints what happened (with --out, as CSV files too).\n\nFlags:\n"
+                  << SimulateTable(unused).FlagsHelp();
+        return 0;
     }
     options.progressBar = ::isatty(STDERR_FILENO) == 1;
     SimulationResult r;

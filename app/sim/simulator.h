@@ -2,6 +2,7 @@
 // would, and writes what happened as CSV files.
 //
 //   hybridlab simulate --profile idle|tapper|engaged --hours H [--seed N] [--out DIR] [--content DIR]
+//   hybridlab simulate --help
 //
 // In DIR: PROFILE-timeline.csv, one row per simulated minute, and PROFILE-milestones.csv, one row
 // per finished slot, unlocked slot and level reached. Both are written aside and moved into place
@@ -25,6 +26,7 @@ struct SimulateOptions {
     std::filesystem::path outDir;  // empty: only the summary
     std::filesystem::path contentDir;  // empty: the game's own content
     bool progressBar = false;
+    bool help = false;  // --help: the usage and the flags on stdout
 };
 
 constexpr double kSimFrameTime = 0.1;
@@ -32,6 +34,8 @@ constexpr double kMostHours = 24 * 30;
 
 // False with a message that names the bad flag and what it accepts.
 bool ParseSimulateFlags(int argc, char** argv, int first, SimulateOptions& options, std::string& error);
+// "usage: hybridlab simulate --profile ...", one form a line.
+std::string SimulateUsage();
 
 struct Milestone {
     double minute = 0;      // simulated time since the first launch

@@ -74,6 +74,23 @@ Component* Scene::FindComponentByTypeName(std::string_view typeName, bool includ
     return nullptr;
 }
 
+const std::vector<Component*>& Scene::ComponentsOfTypeName(std::string_view typeName) const {
+    auto it = nameSearches_.find(typeName);
+    if (it == nameSearches_.end()) it = nameSearches_.emplace(std::string(typeName), NameSearch{}).first;
+    NameSearch& search = it->second;
+    if (search.version == treeVersion_) return search.found;
+    search.found.clear();
+    auto visit = [&](auto& self, const SceneObject& o) -> void {
+        if (o.DestroyPending()) return;
+        for (const auto& c : o.Components())
+            if (c->TypeName() == typeName) search.found.push_back(c.get());
+        for (const auto& child : o.Children()) self(self, *child);
+    };
+    for (const auto& r : roots_) visit(visit, *r);
+    search.version = treeVersion_;
+    return search.found;
+}
+
 SceneObject* Scene::FindAnywhere(std::string_view name, bool includeHidden) const {
     for (const auto& r : roots_)
         if (SceneObject* found = FindDepthFirst(*r, name, includeHidden)) return found;

@@ -51,6 +51,10 @@ public:
     // The first live component of a registered type name, in scene order: how one part of the game
     // reaches another that it must not depend on at build time.
     Component* FindComponentByTypeName(std::string_view typeName, bool includeHidden = false) const;
+    // Every component of a registered type name, in scene order, hidden ones too, as the last walk
+    // found them: kept until objects or components come or go. Objects being destroyed stay in it
+    // until they leave; callers skip them (DestroyPending).
+    const std::vector<Component*>& ComponentsOfTypeName(std::string_view typeName) const;
 
     // A deep copy of `original` attached under `parent` (null: a root), whose references into the
     // original's subtree point into the copy. Copies wake at once when they are shown.
@@ -134,6 +138,15 @@ private:
     const TypeSearch& SearchOfType() const;
     uint64_t treeVersion_ = 1;
     mutable std::unordered_map<const void*, TypeSearch> typeSearches_;
+    struct NameSearch {
+        uint64_t version = 0;
+        std::vector<Component*> found;
+    };
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    mutable std::unordered_map<std::string, NameSearch, NameHash, std::equal_to<>> nameSearches_;
     std::unordered_map<const SceneObject*, std::vector<size_t>> freeCopies_;  // by prefab
 };
 

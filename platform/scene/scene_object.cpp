@@ -1,6 +1,8 @@
 #include "platform/scene/scene_object.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 
 #include "platform/scene/dev_log.h"
 #include "platform/scene/scene.h"
@@ -52,14 +54,47 @@ std::string SceneObject::Path() const {
     return path;
 }
 
-Affine SceneObject::LocalMatrix() const {
-    return Affine::Compose(transform.localPosition, transform.localEulerAngles, transform.localScale);
+namespace {
+
+uint64_t NextMatrixStamp() {
+    static std::atomic<uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+// Bit for bit, so that a signed zero or a NaN written again counts as a change like any other.
+bool SameTransform(const Transform& a, const Transform& b) {
+    static_assert(sizeof(Transform) == 9 * sizeof(float), "Transform holds nine floats and no padding");
+    return std::memcmp(&a, &b, sizeof(Transform)) == 0;
+}
+
+}  // namespace
+
+const Affine& SceneObject::CachedLocal() const {
+    MatrixCache& c = matrices_;
+    if (c.localStamp == 0 || c.parent != parent_ || !SameTransform(c.local, transform)) {
+        c.local = transform;
+        c.parent = parent_;
+        c.localMatrix = Affine::Compose(transform.localPosition, transform.localEulerAngles, transform.localScale);
+        c.localStamp = NextMatrixStamp();
+    }
+    return c.localMatrix;
+}
+
+Affine SceneObject::LocalMatrix() const { return CachedLocal(); }
+
 Affine SceneObject::WorldMatrix() const {
-    Affine m = LocalMatrix();
-    for (const SceneObject* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
-    return m;
+    MatrixCache& c = matrices_;
+    bool current = c.worldStamp != 0;
+    for (const SceneObject* p = this; p; p = p->parent_) {
+        p->CachedLocal();
+        if (p->matrices_.localStamp > c.worldStamp) current = false;
+    }
+    if (current) return c.world;
+    Affine m = c.localMatrix;
+    for (const SceneObject* p = parent_; p; p = p->parent_) m = p->matrices_.localMatrix * m;
+    c.world = m;
+    c.worldStamp = NextMatrixStamp();
+    return c.world;
 }
 
 Vec3 SceneObject::WorldPosition() const {

@@ -1,6 +1,7 @@
 // Scene objects: the nodes of the scene tree.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -121,6 +122,21 @@ private:
     bool activeInHierarchy_ = false;  // becomes true once the object is in a live scene
     bool destroyPending_ = false;
     int poolIndex_ = -1;  // a pooled copy's entry in its scene's pool
+
+    // The matrices last composed for this object. Transforms are plain fields that anything may
+    // write, so a change is found by comparing with the values last composed from; stamps come from
+    // one rising counter, so a world matrix is stale once any object on the way to the root has a
+    // newer local stamp. The product is formed in the same order as without the cache.
+    struct MatrixCache {
+        Transform local;
+        const SceneObject* parent = nullptr;
+        Affine localMatrix;
+        uint64_t localStamp = 0;  // when `local` or `parent` last changed
+        Affine world;
+        uint64_t worldStamp = 0;  // when `world` was composed; 0: never
+    };
+    const Affine& CachedLocal() const;
+    mutable MatrixCache matrices_;
 };
 
 template <class T>

@@ -997,7 +997,7 @@ TEST_F(DesktopTest, BadFlagsAreRefusedWithTheirName) {
     const std::vector<Case> cases{
         {"--frobnicate 1", "unknown flag --frobnicate"},
         {"--frames 0", "--frames"},
-        {"--frames", "--frames: expected a value"},
+        {"--frames", "--frames needs a value"},
         {"--seed many", "--seed"},
         {"--window 10x10", "--window"},
         {"--script a.txt --screenshot b.png", "do not go together"},

@@ -132,7 +132,7 @@ TEST(FrontEnds, AnswerHelpVersionAndBadFlagsAsUnixProgramsDo) {
         {"host --fps 0", 2, "", "hybridlab host: --fps: expected a rate between 1 and 1000\n" + HostUsage()},
         {"host --data", 2, "", "hybridlab host: --data needs a value\n" + HostUsage()},
         {"--bogus 1", 2, "", "hybridlab: unknown flag --bogus\nusage: hybridlab [--data DIR]"},
-        {"--data", 2, "", "hybridlab: --data: expected a value\nusage: hybridlab [--data DIR]"},
+        {"--data", 2, "", "hybridlab: --data needs a value\nusage: hybridlab [--data DIR]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

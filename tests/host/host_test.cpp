@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/host/host.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
 #include "platform/store/clock.h"
 
 namespace hl {
@@ -201,6 +204,29 @@ TEST_F(HostFixture, EveryCommandRefusesWordsBeyondItsOwn) {
     EXPECT_EQ(Run("frames 1"), "ok");                         // not paused
     EXPECT_EQ(Run("get @DemoCounter.count"), "ok 1");          // not relaunched
     EXPECT_EQ(Run("haptics"), "ok 1");                        // not read
+}
+
+// A `@Type` address is answered from a search the scene keeps between commands: it must follow
+// the tree when objects come, are hidden, move, or are destroyed.
+TEST_F(HostFixture, TypeAddressesFollowTheTreeAsItChanges) {
+    Scene& scene = *host->App().Eng().ActiveScene();
+    SceneObject* logic = scene.FindRoot("Logic");
+    ASSERT_NE(logic, nullptr);
+    const auto step = [&](const char* what, std::function<void()> change, const Exchange& expected) {
+        SCOPED_TRACE(what);
+        if (change) change();
+        EXPECT_EQ(Run(expected.command), expected.answer);
+    };
+    SceneObject* copy = nullptr;
+    step("the scene as loaded", nullptr, {"path @DemoCounter", "ok \"/Logic\""});
+    step("a second counter comes", [&] { copy = &scene.Instantiate(*logic, nullptr); },
+         {"path @DemoCounter", "error ambiguous @DemoCounter: 2 found, 2 shown"});
+    step("the copy is hidden", [&] { copy->SetActive(false); }, {"path @DemoCounter", "ok \"/Logic\""});
+    step("numbered, hidden ones count", nullptr, {"path @DemoCounter#1", "ok \"/Logic\""});
+    step("the first one moves", [&] { logic->SetParent(scene.FindRoot("Canvas")); },
+         {"path @DemoCounter#0", "ok \"/Canvas/Logic\""});
+    step("the copy is being destroyed", [&] { copy->Destroy(); }, {"path @DemoCounter#1", "error @DemoCounter#1: 1 found"});
+    step("it is gone", [&] { ASSERT_EQ(Run("frames 1"), "ok"); }, {"path @DemoCounter", "ok \"/Canvas/Logic\""});
 }
 
 TEST_F(HostFixture, ClickNeedsAShownInteractableButton) {

@@ -134,7 +134,7 @@ TEST_F(SaveCommandTest, UsageErrorsNameTheProblem) {
         {{"copy"}, "unknown subcommand copy"},
         {{"export"}, "export needs one FILE"},
         {{"check", "extra"}, "check takes no FILE"},
-        {{"import", "a", "--data"}, "--data needs a folder"},
+        {{"import", "a", "--data"}, "--data needs a value"},
         {{"export", "a", "--force"}, "unknown flag --force"},
     };
     for (const auto& [args, message] : cases) {

@@ -155,7 +155,7 @@ TEST(SimulateFlags, BadInputNamesTheFlagAndWhatItAccepts) {
         {{"--profile", "idle"}, "--hours is required"},
         {{"--hours", "1"}, "--profile is required"},
         {{"--profile", "idle", "--hours"}, "--hours needs a value"},
-        {{"--profile", "idle", "--hours", "1", "--fast"}, "unknown argument --fast"},
+        {{"--profile", "idle", "--hours", "1", "--fast"}, "unknown flag --fast"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> words = {"hybridlab", "simulate"};
