@@ -1,6 +1,9 @@
 #include "app/host/game_app.h"
 
+#include <iostream>
+
 #include "app/game_version.h"
+#include "platform/base/dev_log.h"
 #include "platform/scene/scene_loader.h"
 
 namespace hl {
@@ -21,6 +24,7 @@ std::unique_ptr<GameApp> GameApp::Create(const AppOptions& options, std::string&
     app->options_ = options;
     app->dataDir_ = options.dataDir.empty() ? DeviceDataDir(options.appName) : options.dataDir;
     app->contentDir_ = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
+    app->RouteDeveloperLog();
     if (options.manualClock) {
         const int64_t now = options.clockUtcTicks ? *options.clockUtcTicks : SystemClock().UtcNowTicks();
         app->manual_ = std::make_shared<ManualClock>(now, options.tzMinutes.value_or(0));
@@ -32,6 +36,17 @@ std::unique_ptr<GameApp> GameApp::Create(const AppOptions& options, std::string&
     app->gameThread_ = std::make_shared<GameThreadQueue>();
     if (!app->Start(error)) return nullptr;
     return app;
+}
+
+void GameApp::RouteDeveloperLog() {
+    const bool verbose = options_.verbose || VerboseFromEnvironment(
+        (options_.environmentPrefix + "VERBOSE").c_str());
+    if (options_.memoryStore || !options_.developerLogFile) {
+        if (verbose) SendDevLogToStandardError();
+        return;
+    }
+    std::string error;
+    if (!SendDevLogToFile(dataDir_, verbose, error) && verbose) std::cerr << "hybridlab: " << error << "\n";
 }
 
 void GameApp::OpenStore() {

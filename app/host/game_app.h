@@ -30,6 +30,10 @@ struct AppOptions {
     bool recordAnalytics = false;      // keep events in memory too, for the host's `events`
     bool memoryStore = false;          // tests and showcases: a store that lives in memory
     int firstScene = 0;                // the build index opened first (a showcase opens its own)
+    // The developer log goes to developer.log in the data folder (a store in memory keeps it on
+    // standard error), and to standard error as well when asked (--verbose, HYBRIDLAB_VERBOSE=1).
+    bool developerLogFile = true;
+    bool verbose = false;
     // Called with every new engine (at the start and at each relaunch) once its content is loaded and
     // before build index 0 opens: a front end plugs in its sound here, so that the first scene's
     // sounds while it wakes are heard.
@@ -57,6 +61,7 @@ public:
 
 private:
     GameApp() = default;
+    void RouteDeveloperLog();
     void OpenStore();
     bool Start(std::string& error);
 

@@ -11,6 +11,10 @@ namespace hl {
 
 namespace {
 
+// The game pays the time away only when it starts, never at a resume: the refusal says how to get there.
+const std::string kPausedRefusal =
+    "the app is paused: resume first (a resume pays nothing for the time away; to see offline earnings: clock advance "
+    "SECONDS, then relaunch)";
 const std::string kMaxFrames = std::to_string(kMaxFramesAtOnce);
 const std::string kFrameTimeUsage =
     "dt SECONDS (" + FormatBound(kMinFrameTime) + " <= SECONDS <= " + FormatBound(kMaxFrameTime) + ")";
@@ -18,7 +22,7 @@ const std::string kFrameTimeUsage =
 std::string Frames(Host& host, const std::string& args) {
     int64_t n;
     if (!ParseInt(args, n) || n < 0 || n > kMaxFramesAtOnce) return Err("usage: frames N (0 <= N <= " + kMaxFrames + ")");
-    if (host.App().Eng().Paused()) return Err("the app is paused: resume first");
+    if (host.App().Eng().Paused()) return Err(kPausedRefusal);
     return host.RunFrames(n);
 }
 
@@ -32,7 +36,7 @@ std::string WaitSeconds(Host& host, const std::string& args) {
     if (!number || n > kMaxFramesAtOnce)
         return Err("usage: wait SECONDS (0 <= SECONDS <= " + FormatBound(most) + ": at most " + kMaxFrames + " frames of " +
                    FormatBound(dt, 6) + " s)");
-    if (host.App().Eng().Paused()) return Err("the app is paused: resume first");
+    if (host.App().Eng().Paused()) return Err(kPausedRefusal);
     return host.RunFrames(n);
 }
 

@@ -84,6 +84,7 @@ private:
 bool WebGame::Start(std::string& error) {
     AppOptions options;
     options.dataDir = "/data";
+    options.developerLogFile = false;  // the page's console is the developer's log
     options.contentDir = "/content";
     options.beforeFirstScene = [this](Engine& engine) { Attach(engine); };
     host_ = std::make_unique<Host>(options);

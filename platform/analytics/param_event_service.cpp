@@ -26,7 +26,7 @@ bool ParamEventService::Start(std::string apiKey) {
     if (!IsValidApiKey(apiKey)) {
         // A build mistake, so it is reported whatever the log settings say. Only the length is
         // named: even a wrong key may be most of a right one.
-        AnalyticsDevLog("param events: api key refused (" + std::to_string(apiKey.size()) +
+        AnalyticsDevLogOnce("param events: api key refused (" + std::to_string(apiKey.size()) +
                         " characters; expected 20 upper-case letters and digits); events stay queued");
         return false;
     }
@@ -66,7 +66,7 @@ void ParamEventService::Deliver(const AnalyticsEvent& event) {
 bool ParamEventService::Logs(ParamLogLevel level) const { return config_.logging && level >= config_.logLevel; }
 
 void ParamEventService::Log(ParamLogLevel level, std::string_view line) const {
-    if (Logs(level)) AnalyticsDevLog(line);
+    if (Logs(level)) AnalyticsDevLogOnce(line);
 }
 
 }  // namespace hl

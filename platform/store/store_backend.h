@@ -7,8 +7,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
+
+#include "platform/base/dev_log.h"
 
 namespace hl {
 
@@ -65,9 +68,12 @@ private:
     std::map<std::string, PrefValue> durable_;
 };
 
-// Developer log of the store (a broken file moved aside, a failed save): stderr unless routed.
-void StoreDevLog(std::string_view line);
-// An empty handler restores stderr.
-void SetStoreDevLogHandler(std::function<void(std::string_view)> handler);
+// The store's channel of the developer log (a broken file moved aside, a failed save):
+// platform/base/dev_log.h says where the lines go.
+inline void StoreDevLog(std::string_view line) { DevLog("store", line); }
+// Routes the channel (tests); an empty handler gives it back to the common destination.
+inline void SetStoreDevLogHandler(std::function<void(std::string_view)> handler) {
+    SetDevLogHandler("store", std::move(handler));
+}
 
 }  // namespace hl

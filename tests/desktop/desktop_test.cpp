@@ -1163,3 +1163,42 @@ TEST_F(DesktopTest, AnUnaffordableBuyButtonShakesWhenPressedAndBuysNothing) {
     EXPECT_GT(where.ChangedShare(before, shaking), 0.01) << "the button did not move";
     EXPECT_EQ(where.ChangedShare(before, after), 0.0) << "the button is not back in its place";
 }
+
+// ---------------------------------------------------------------------------------------------
+// A plain start says nothing on standard error: facts for developers go to the data folder's
+// developer log, and to standard error only when asked for
+
+TEST_F(DesktopTest, APlainStartOnASoundStoreLeavesStandardErrorEmptyAndTheFactsInTheDeveloperLog) {
+    // The first start makes the store; the ones after it start on a sound store.
+    ASSERT_EQ(PlayScript({"wait 30", "quit"}).exitCode, 0);
+    const fs::path log = dir_ / "data" / "developer.log";
+    fs::remove(log);
+    struct Case {
+        const char* what;
+        std::string args;
+        std::string env;
+        bool verbose;
+    };
+    const std::string data = "--data '" + (dir_ / "data").string() + "'";
+    const std::string window = data + " --window " + std::to_string(kWindowW) + "x" + std::to_string(kWindowH);
+    std::ofstream(dir_ / "quit.txt") << "wait 30\nquit\n";
+    const std::string script = " --script '" + (dir_ / "quit.txt").string() + "'";
+    const Case cases[] = {
+        {"the window", window + script, "SDL_AUDIODRIVER=dummy", false},
+        {"the host", "host " + data + script, "SDL_AUDIODRIVER=dummy", false},
+        {"the window, asked to say more", window + script, "SDL_AUDIODRIVER=dummy HYBRIDLAB_VERBOSE=1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(log);
+        const Outcome run = Launch(c.args, c.env);
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        const std::string written = ReadFile(log);
+        // The build has no analytics key: a developer's fact, said once however many scenes start.
+        const std::string fact = "api key refused";
+        ASSERT_NE(written.find(fact), std::string::npos) << "developer.log: " << written;
+        EXPECT_EQ(written.find(fact), written.rfind(fact)) << "said more than once: " << written;
+        if (c.verbose) EXPECT_NE(run.errors.find(fact), std::string::npos) << run.errors;
+        else EXPECT_EQ(run.errors, "");
+    }
+}

@@ -102,6 +102,21 @@ TEST(CommandTable, NamesTheSameCommandsAsTheReadme) {
     EXPECT_EQ(HelpCommands(hostHelp.out, "Commands:\n"), table);
 }
 
+TEST(CommandTable, TheReadmeCountsTheCommandsOfTheHostAndOfTheWindow) {
+    const std::string readme = ReadFile(fs::path(HL_TEST_FIXTURES) / ".." / "README.md");
+    std::smatch said;
+    ASSERT_TRUE(std::regex_search(readme, said, std::regex(R"(\((\d+) commands; the window adds (\d+) of its own\))")))
+        << "the README's count of the commands was not found";
+    Host host(AppOptions{});
+    const size_t hostCommands = host.Commands().Names().size();
+    const Outcome help = RunProgram("--help");
+    ASSERT_EQ(help.exitCode, 0) << help.err;
+    const size_t windowCommands = HelpCommands(help.out, "Script commands (--script FILE):\n").size();
+    EXPECT_EQ(std::stoul(said[1]), hostCommands) << "the host answers " << hostCommands << " commands";
+    EXPECT_EQ(std::stoul(said[2]), windowCommands - hostCommands)
+        << "the window answers " << windowCommands << " commands, the host " << hostCommands;
+}
+
 TEST(CommandTable, EveryRowHasAFormASummaryAndAName) {
     Host host(AppOptions{});
     std::set<std::string> seen;

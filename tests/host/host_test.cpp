@@ -263,7 +263,8 @@ TEST_F(HostFixture, ClockMovesWithGameTimeAndOnCommand) {
 
 TEST_F(HostFixture, PausedAppRunsNoFrames) {
     EXPECT_EQ(Run("pause"), "ok");
-    EXPECT_EQ(Run("frames 1"), "error the app is paused: resume first");
+    EXPECT_EQ(Run("frames 1"), "error the app is paused: resume first (a resume pays nothing for the time away; to see "
+                              "offline earnings: clock advance SECONDS, then relaunch)");
     EXPECT_EQ(Run("resume"), "ok");
     EXPECT_EQ(Run("frames 1"), "ok");
 }

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the benchmarks with each build type the game could ship with, -O2 -g (RelWithDebInfo) and
+# -O3 (Release), in build-bench-<type>/, then runs every program of the two builds in turn on one core
+# and prints their medians side by side (nanoseconds a repetition, lower is faster).
+#
+#   bench/compare_build_types.sh [BENCH ...]   e.g. bench/compare_build_types.sh bench_tap bench_boosts
+#
+# REPS (default 5) repetitions per program, CORE (default 0) the core both builds run on.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+types=(RelWithDebInfo Release)
+benches=("$@")
+[ ${#benches[@]} -gt 0 ] || benches=(bench_frame bench_economy bench_evolution bench_boosts bench_rooms bench_tap bench_store bench_field_table)
+reps="${REPS:-5}" core="${CORE:-0}"
+jobs="${HL_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+for type in "${types[@]}"; do
+  cmake -S . -B "build-bench-$type" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
+  cmake --build "build-bench-$type" -j "$jobs" --target "${benches[@]}"
+done
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+for b in "${benches[@]}"; do
+  for type in "${types[@]}"; do
+    taskset -c "$core" "build-bench-$type/bench/$b" --benchmark_repetitions="$reps" \
+      --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+      grep '_median"' | sed "s/^/$type,/" >> "$out/results.csv"
+  done
+done
+python3 - "$out/results.csv" "${types[@]}" <<'PY'
+import csv, sys
+path, types = sys.argv[1], sys.argv[2:]
+times = {}
+for row in csv.reader(open(path)):
+    kind, name, real = row[0], row[1].removesuffix('_median'), float(row[3])
+    unit = row[5]
+    scale = {'ns': 1, 'us': 1e3, 'ms': 1e6, 's': 1e9}[unit]
+    times.setdefault(name, {})[kind] = real * scale
+width = max(len(n) for n in times)
+print(f"{'benchmark':<{width}}  " + "  ".join(f"{t:>15}" for t in types) + "  ratio")
+for name, by in times.items():
+    cells = [by.get(t) for t in types]
+    ratio = f"{cells[1] / cells[0]:.3f}" if None not in cells and cells[0] else "-"
+    print(f"{name:<{width}}  " + "  ".join(f"{c:>13.0f}ns" if c is not None else f"{'-':>15}" for c in cells) + f"  {ratio}")
+PY
