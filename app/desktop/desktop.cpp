@@ -281,6 +281,10 @@ bool Desktop::StartGame(std::string& error) {
 }
 
 void Desktop::Attach(Engine& engine) {
+    // The canvas takes the window's aspect from the first scene on: the whole window is the game.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    engine.SetScreenSize(static_cast<float>(w), static_cast<float>(h));
     if (!sound_) {
         // A relaunch reads the same content: the caches and the mixer of the first start stay.
         const Content& content = engine.GetContent();
@@ -649,7 +653,8 @@ void Desktop::FollowPause() {
 bool Desktop::Draw(bool force) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-    const ViewMapping view = ViewMapping::Fit(w, h);
+    Eng().SetScreenSize(static_cast<float>(w), static_cast<float>(h));
+    const ViewMapping view = ViewMapping::FitCanvas(w, h, Eng().CanvasSize());
     const bool moved = view.width != view_.width || view.height != view_.height;
     view_ = view;
     // HYBRIDLAB_FULL_REDRAW draws every frame whole: the picture to compare the partial drawing with.

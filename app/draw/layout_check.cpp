@@ -1,5 +1,7 @@
 #include "app/draw/layout_check.h"
 
+#include <cmath>
+
 #include "platform/scene/scene_object.h"
 
 namespace hl {
@@ -34,10 +36,26 @@ std::string FormatBox(const PixelRect& r) {
            std::to_string(r.h) + "]";
 }
 
-std::vector<LayoutFault> FindLayoutFaults(const std::vector<LaidOutElement>& elements) {
+LayoutRules LayoutRules::Phone(const ViewMapping& view) {
+    LayoutRules r;
+    // A box is its edges rounded to whole pixels: its width is the exact one rounded down or up.
+    r.smallestTarget = static_cast<int>(std::floor(kTargetReferencePixels * view.scale));
+    r.smallestText = static_cast<int>(std::lround(kTextReferencePixels * view.scale));
+    return r;
+}
+
+std::vector<LayoutFault> FindLayoutFaults(const std::vector<LaidOutElement>& elements, const LayoutRules& rules) {
     std::vector<LayoutFault> faults;
     for (const LaidOutElement& e : elements) {
-        if (!e.isText || Seen(e).Empty()) continue;
+        if (Seen(e).Empty()) continue;
+        if (e.isButton && (e.hit.w < rules.smallestTarget || e.hit.h < rules.smallestTarget))
+            faults.push_back({"the button " + e.object->Path() + " is pressed on " + FormatBox(e.hit) + ", less than " +
+                              std::to_string(rules.smallestTarget) + " x " + std::to_string(rules.smallestTarget) +
+                              " for a thumb"});
+        if (!e.isText) continue;
+        if (e.textPixels < rules.smallestText)
+            faults.push_back({"the text of " + e.object->Path() + " is drawn at " + std::to_string(e.textPixels) +
+                              " px, less than " + std::to_string(rules.smallestText) + " px"});
         if (e.ink.w > e.box.w + kSlack || e.ink.h > e.box.h + kSlack)
             faults.push_back({"the text of " + e.object->Path() + " " + FormatBox(e.ink) + " runs out of its box " +
                               FormatBox(e.box)});

@@ -15,7 +15,20 @@ struct LayoutFault {
     std::string message;
 };
 
-std::vector<LayoutFault> FindLayoutFaults(const std::vector<LaidOutElement>& elements);
+// What a thumb and an eye need, in window pixels: the smallest area a button is pressed on, the
+// smallest size a text is drawn at (0: not checked).
+struct LayoutRules {
+    int smallestTarget = 0;
+    int smallestText = 0;
+    // A phone's: 44 x 44 CSS px targets and 12 CSS px text on a screen 390 CSS px wide, which is
+    // 122 and 33 reference pixels, at the scale `view` draws the canvas.
+    static LayoutRules Phone(const ViewMapping& view);
+    static constexpr float kTargetReferencePixels = 122, kTextReferencePixels = 33.2f;
+};
+
+// With rules, also a button pressed on less than the smallest target and a text drawn smaller than
+// the smallest text.
+std::vector<LayoutFault> FindLayoutFaults(const std::vector<LaidOutElement>& elements, const LayoutRules& rules = {});
 
 // "[x,y,w,h]"
 std::string FormatBox(const PixelRect& r);

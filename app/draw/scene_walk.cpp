@@ -65,25 +65,31 @@ struct Bounds {
 // The canvas in the window
 
 ViewMapping ViewMapping::Fit(int w, int h) {
+    return FitCanvas(w, h, Canvas::SizeFor(static_cast<float>(w), static_cast<float>(h)));
+}
+
+ViewMapping ViewMapping::FitCanvas(int w, int h, Vec2 canvas) {
     ViewMapping v;
     v.width = w;
     v.height = h;
-    v.scale = std::min(static_cast<float>(w) / Canvas::kWidth, static_cast<float>(h) / Canvas::kHeight);
-    v.offsetX = (static_cast<float>(w) - Canvas::kWidth * v.scale) / 2;
-    v.offsetY = (static_cast<float>(h) - Canvas::kHeight * v.scale) / 2;
+    v.canvasWidth = canvas.x;
+    v.canvasHeight = canvas.y;
+    v.scale = std::min(static_cast<float>(w) / canvas.x, static_cast<float>(h) / canvas.y);
+    v.offsetX = (static_cast<float>(w) - canvas.x * v.scale) / 2;
+    v.offsetY = (static_cast<float>(h) - canvas.y * v.scale) / 2;
     return v;
 }
 
-Vec2 ViewMapping::ToWindow(Vec2 c) const { return {offsetX + c.x * scale, offsetY + (Canvas::kHeight - c.y) * scale}; }
+Vec2 ViewMapping::ToWindow(Vec2 c) const { return {offsetX + c.x * scale, offsetY + (canvasHeight - c.y) * scale}; }
 
 Vec2 ViewMapping::ToCanvas(float x, float y) const {
-    return {(x - offsetX) / scale, Canvas::kHeight - (y - offsetY) / scale};
+    return {(x - offsetX) / scale, canvasHeight - (y - offsetY) / scale};
 }
 
 PixelRect ViewMapping::CanvasArea() const {
     const int x0 = static_cast<int>(std::lround(offsetX)), y0 = static_cast<int>(std::lround(offsetY));
-    const int x1 = static_cast<int>(std::lround(offsetX + Canvas::kWidth * scale));
-    const int y1 = static_cast<int>(std::lround(offsetY + Canvas::kHeight * scale));
+    const int x1 = static_cast<int>(std::lround(offsetX + canvasWidth * scale));
+    const int y1 = static_cast<int>(std::lround(offsetY + canvasHeight * scale));
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -120,7 +126,12 @@ void SceneWalk::Build(const Scene* scene, const ViewMapping& view, DrawList& out
 
     const Camera* camera = scene ? Camera::Main(*scene) : nullptr;
     const Color background = camera ? camera->background : Color{0.1f, 0.12f, 0.16f, 1};
-    EmitRect(ToRgba8(background), 0, 0, Canvas::kWidth, Canvas::kHeight, Mapper{});
+    // The background covers the whole window: beside a canvas narrower than the window (a tablet's)
+    // the player sees the lab's colour, not bars.
+    currentClip_ = {0, 0, view.width, view.height};
+    const Vec2 topLeft = view.ToCanvas(0, 0), bottomRight = view.ToCanvas(static_cast<float>(view.width), static_cast<float>(view.height));
+    EmitRect(ToRgba8(background), topLeft.x, bottomRight.y, bottomRight.x, topLeft.y, Mapper{});
+    currentClip_ = view.CanvasArea();
     if (scene) {
         if (camera) DrawWorld(*scene, camera);
         // Canvases inside another canvas are drawn with it, in place.
@@ -251,12 +262,42 @@ void SceneWalk::Record(const SceneObject& o, const Mapper& m, const Quad* ink) {
     const float x0 = -o.rect.pivot.x * o.rect.size.x, y0 = -o.rect.pivot.y * o.rect.size.y;
     e.box = WindowBox(m, x0, y0, x0 + o.rect.size.x, y0 + o.rect.size.y);
     e.isText = ink != nullptr;
-    if (ink) e.ink = WindowBox(m, ink->x0, ink->y0, ink->x1, ink->y1);
+    if (ink) {
+        e.ink = WindowBox(m, ink->x0, ink->y0, ink->x1, ink->y1);
+        e.textPixels = lastLabelPixels_;
+    }
     const Button* button = o.GetComponent<Button>();
     e.isButton = button && button->IsEnabled();
+    if (e.isButton) {
+        e.hit = e.box;
+        for (const auto& child : o.Children()) TakeHitArea(*child, m.offset, e.hit);
+    }
     e.modal = currentModal_;
     e.clip = currentClip_;
     layout_->push_back(e);
+}
+
+// A picture under a button that takes presses widens where the button is pressed; a button under it
+// is pressed for itself.
+void SceneWalk::TakeHitArea(const SceneObject& o, Vec2 offset, PixelRect& hit) const {
+    if (!o.ActiveInHierarchy() || o.GetComponent<Button>()) return;
+    if (o.hasRect)
+        for (const auto& c : o.Components()) {
+            const auto* g = dynamic_cast<const Graphic*>(c.get());
+            if (!g || !g->raycastTarget || !g->IsEnabled()) continue;
+            Mapper m;
+            m.m = o.WorldMatrix();
+            m.offset = offset;
+            const float x0 = -o.rect.pivot.x * o.rect.size.x, y0 = -o.rect.pivot.y * o.rect.size.y;
+            const PixelRect box = WindowBox(m, x0, y0, x0 + o.rect.size.x, y0 + o.rect.size.y);
+            const int right = std::max(hit.x + hit.w, box.x + box.w), bottom = std::max(hit.y + hit.h, box.y + box.h);
+            hit.x = std::min(hit.x, box.x);
+            hit.y = std::min(hit.y, box.y);
+            hit.w = right - hit.x;
+            hit.h = bottom - hit.y;
+            break;
+        }
+    for (const auto& child : o.Children()) TakeHitArea(*child, offset, hit);
 }
 
 PixelRect SceneWalk::WindowBox(const Mapper& m, float x0, float y0, float x1, float y1) const {
@@ -431,6 +472,7 @@ bool SceneWalk::DrawLabelIn(const std::string& text, int fontSize, bool bold, Al
     // A fitted label keeps to its lines; any other wraps to its box.
     const int wrap = fitted ? 0 : static_cast<int>((x1 - x0) * k);
     if (!sources_.Label(text, pixels, bold, wrap, align, label)) return false;
+    lastLabelPixels_ = pixels;
     const float w = static_cast<float>(label.width) / k, h = static_cast<float>(label.height) / k;
     const float left = align == Align::Left ? x0 : align == Align::Right ? x1 - w : (x0 + x1 - w) / 2;
     const float bottom = (y0 + y1 - h) / 2;

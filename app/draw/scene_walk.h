@@ -24,11 +24,14 @@ class Text;
 class ParticleEffect;
 class SpriteRenderer;
 
-// The reference canvas (1080 x 1920, y up) fitted into the window's drawable pixels.
+// The canvas (y up) fitted into the window's drawable pixels. Fit takes the canvas of the window's
+// aspect (Canvas::SizeFor), which fills it; FitCanvas fits a canvas of another size in the middle.
 struct ViewMapping {
     int width = 0, height = 0;  // drawable pixels
+    float canvasWidth = 1080, canvasHeight = 1920;
     float scale = 1, offsetX = 0, offsetY = 0;
     static ViewMapping Fit(int drawableWidth, int drawableHeight);
+    static ViewMapping FitCanvas(int drawableWidth, int drawableHeight, Vec2 canvas);
     Vec2 ToWindow(Vec2 canvas) const;  // window pixels, y down
     Vec2 ToCanvas(float windowX, float windowY) const;
     PixelRect CanvasArea() const;
@@ -56,6 +59,9 @@ struct LaidOutElement {
     PixelRect clip;                      // what of the window it may draw in
     bool isText = false, isButton = false;
     PixelRect ink;                       // a text: the drawn label (its lines' ink height)
+    int textPixels = 0;                  // a text: the pixel size it is drawn at (after a best fit)
+    PixelRect hit;                       // a button: where a press reaches it (its rect and the
+                                         // pictures under it that take presses)
     const SceneObject* modal = nullptr;  // the innermost modal panel it lies in
 };
 
@@ -132,6 +138,7 @@ private:
     int LabelPixels(float fontSize, const Mapper& m) const;
     PixelRect WindowBox(const Mapper& m, float x0, float y0, float x1, float y1) const;
     void Record(const SceneObject& o, const Mapper& m, const Quad* ink);
+    void TakeHitArea(const SceneObject& o, Vec2 offset, PixelRect& hit) const;
     void DrawSpriteRenderer(const SpriteRenderer& r, const Camera& camera);
     void DrawParticles(const ParticleEffect& p, const SceneObject& o, const Mapper& m, bool world);
     void DrawDropdownList(const DeferredList& list);
@@ -162,6 +169,7 @@ private:
     const SceneObject* drawingPanel_ = nullptr;  // the deferred panel being drawn now
     const SceneObject* currentModal_ = nullptr;
     std::vector<LaidOutElement>* layout_ = nullptr;
+    int lastLabelPixels_ = 0;  // the pixel size of the label drawn last
     int canvasIndex_ = 0;
     // Best fits of the labels drawn lately: the same label in the same box fits the same way.
     std::unordered_map<std::string, Fitted> fits_;

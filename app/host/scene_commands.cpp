@@ -164,8 +164,9 @@ std::string Pointer(Host& host, const std::string& args) {
     if ((phase != "down" && phase != "move" && phase != "up") || !ParseDouble(xs, x) || !ParseDouble(ys, y))
         return Err("usage: pointer down|move|up X Y");
     const Input::Phase p = phase == "down" ? Input::Phase::Down : phase == "move" ? Input::Phase::Move : Input::Phase::Up;
-    // Reference-canvas pixels with the origin top left, as a screen reports them.
-    host.App().Eng().GetInput().Queue(p, {static_cast<float>(x), static_cast<float>(Canvas::kHeight - y)});
+    // Canvas pixels with the origin top left, as a screen reports them.
+    Engine& engine = host.App().Eng();
+    engine.GetInput().Queue(p, {static_cast<float>(x), static_cast<float>(engine.CanvasSize().y - y)});
     return Ok();
 }
 

@@ -85,7 +85,8 @@ std::string SessionRecorder::Do(const std::string& line) {
 void SessionRecorder::Pointer(Input::Phase phase, Vec2 p) {
     const char* name = phase == Input::Phase::Down ? "down" : phase == Input::Phase::Move ? "move" : "up";
     // The host takes pixels with the origin top left.
-    Do(std::string("pointer ") + name + " " + Coordinate(p.x) + " " + Coordinate(Canvas::kHeight - p.y));
+    const float height = host_ ? host_->App().Eng().CanvasSize().y : Canvas::kHeight;
+    Do(std::string("pointer ") + name + " " + Coordinate(p.x) + " " + Coordinate(height - p.y));
 }
 
 void SessionRecorder::CatchUpClock(int64_t realUtcTicks) {

@@ -157,6 +157,9 @@ void WebGame::Music(bool on) {
 bool WebGame::Frame(float dt, int width, int height) {
     if (!host_) return false;
     Engine& e = Eng();
+    // The canvas takes the page's aspect before the frame, so the frame's starts see their screen:
+    // the whole page, less the safe areas, is the game.
+    e.SetScreenSize(static_cast<float>(width), static_cast<float>(height));
     if (!e.Paused()) {
         const double before = emscripten_get_now();
         host_->App().Frame(FrontEnd::GameStep(dt));
@@ -170,7 +173,7 @@ bool WebGame::Frame(float dt, int width, int height) {
             return false;
         }
     }
-    const ViewMapping view = ViewMapping::Fit(width, height);
+    const ViewMapping view = ViewMapping::FitCanvas(width, height, Eng().CanvasSize());
     const bool resized = view.width != view_.width || view.height != view_.height;
     view_ = view;
     sources_->BeginFrame(kTextureBudget);

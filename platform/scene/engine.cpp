@@ -121,7 +121,16 @@ void Engine::SwitchScene(std::unique_ptr<Scene> scene) {
     pendingSwitch_.reset();
     EndActiveScene();
     scene_ = std::move(scene);
-    if (scene_) scene_->GoLive(*this);
+    if (!scene_) return;
+    scene_->SetCanvasSize(canvasSize_);
+    scene_->GoLive(*this);
+}
+
+void Engine::SetScreenSize(float width, float height) {
+    const Vec2 size = Canvas::SizeFor(width, height);
+    if (size.x == canvasSize_.x && size.y == canvasSize_.y) return;
+    canvasSize_ = size;
+    if (scene_) scene_->SetCanvasSize(size);
 }
 
 void Engine::RequestSwitch(std::unique_ptr<Scene> scene) { pendingSwitch_ = std::move(scene); }

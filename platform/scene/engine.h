@@ -74,6 +74,10 @@ public:
     float FixedDeltaTime() const { return fixedDt_; }
 
     Scene* ActiveScene() const { return scene_.get(); }
+    // The screen the game is drawn on, in pixels: the canvases of this scene and of every later one
+    // take its aspect (Canvas::SizeFor). Without a screen the canvas is the reference 1080 x 1920.
+    void SetScreenSize(float width, float height);
+    Vec2 CanvasSize() const { return canvasSize_; }
     // Makes `scene` the active scene now: the old one ends (OnDestroy runs) before the new one wakes.
     void SwitchScene(std::unique_ptr<Scene> scene);
     // The same at the end of the current frame (what a button press asks for).
@@ -109,6 +113,7 @@ public:
 
 private:
     void EndActiveScene();
+    Vec2 canvasSize_{1080, 1920};
 
     std::shared_ptr<PrefStore> store_;
     std::shared_ptr<Clock> clock_;

@@ -5,6 +5,7 @@
 
 #include "platform/scene/engine.h"
 #include "platform/scene/tween.h"
+#include "platform/scene/ui.h"
 
 namespace hl {
 
@@ -181,6 +182,8 @@ SceneObject& Scene::Instantiate(const SceneObject& original, SceneObject* parent
         roots_.push_back(std::move(copy));
     }
     if (keepWorld) ref.SetWorldPosition(worldPos);
+    if (ref.rect.fill && parent && parent->hasRect) ref.rect.size = parent->rect.size;
+    FillRects(ref);
     ref.AttachTo(parent, this);  // wakes the copy when it is shown
     return ref;
 }
@@ -289,8 +292,26 @@ bool Scene::ResetToPrefab(PoolEntry& entry) {
 // ---------------------------------------------------------------------------------------------
 // Lifecycle
 
+void Scene::SetCanvasSize(Vec2 size) {
+    canvasSize_ = size;
+    LayOutCanvases();
+}
+
+void Scene::FillRects(SceneObject& root) {
+    for (const auto& child : root.Children()) {
+        if (child->hasRect && child->rect.fill && root.hasRect) child->rect.size = root.rect.size;
+        FillRects(*child);
+    }
+}
+
+void Scene::LayOutCanvases() {
+    for (Canvas* c : ComponentsOfType<Canvas>(true)) c->SpanCanvas();
+    for (const auto& root : roots_) FillRects(*root);
+}
+
 void Scene::GoLive(Engine& engine) {
     engine_ = &engine;
+    LayOutCanvases();
     live_ = true;
     structureDirty_ = true;
     // Iterate by index: Awake may add roots.

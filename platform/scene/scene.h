@@ -29,6 +29,14 @@ public:
     Engine* GetEngine() const { return engine_; }
     bool IsLive() const { return live_; }
 
+    // The size of its interface canvases in reference pixels: 1080 x 1920 widened or heightened to
+    // the screen's aspect (Canvas::SizeFor). Setting it lays the canvases out again: each canvas
+    // spans it, and every filling element takes its parent's size.
+    Vec2 CanvasSize() const { return canvasSize_; }
+    void SetCanvasSize(Vec2 size);
+    // Gives the filling elements of a subtree their parents' sizes, top down.
+    static void FillRects(SceneObject& root);
+
     // Root objects.
     SceneObject& CreateRoot(std::string name);
     void AddRoot(std::unique_ptr<SceneObject> object);
@@ -114,8 +122,11 @@ private:
                                                  std::unordered_map<const SceneObject*, SceneObject*>& map);
     static void EndObject(SceneObject& o);
 
+    void LayOutCanvases();
+
     std::string name_;
     int buildIndex_;
+    Vec2 canvasSize_{1080, 1920};
     Engine* engine_ = nullptr;
     bool live_ = false;
     bool ending_ = false;

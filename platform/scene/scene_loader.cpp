@@ -168,7 +168,7 @@ std::string MissingStep(const SceneObject& from, std::string_view path) {
 
 const std::set<std::string>& ObjectKeys() {
     static const std::set<std::string> keys = {"name", "active", "layer", "tag", "position", "rotation", "scale",
-                                               "size", "pivot", "components", "children", "prefab", "set"};
+                                               "size", "pivot", "anchor", "fill", "components", "children", "prefab", "set"};
     return keys;
 }
 }  // namespace
@@ -177,7 +177,7 @@ void SceneBuilder::ApplyObjectKeys(SceneObject& o, const json& node, const std::
     for (auto& [key, v] : node.items()) {
         if (!ObjectKeys().count(key)) {
             Error(where, "unknown key \"" + key + "\" (expected one of name, active, layer, tag, position, rotation, "
-                                                  "scale, size, pivot, components, children, prefab, set)");
+                                                  "scale, size, pivot, anchor, fill, components, children, prefab, set)");
             continue;
         }
         if (key == "name") {
@@ -203,6 +203,14 @@ void SceneBuilder::ApplyObjectKeys(SceneObject& o, const json& node, const std::
         } else if (key == "pivot") {
             o.hasRect = true;
             if (!ReadVec2(v, o.rect.pivot)) Error(where, "pivot: expected [x, y]");
+        } else if (key == "anchor") {
+            o.hasRect = true;
+            o.rect.anchored = true;
+            if (!ReadVec2(v, o.rect.anchor)) Error(where, "anchor: expected [x, y] (fractions of the parent's rect)");
+        } else if (key == "fill") {
+            o.hasRect = true;
+            if (!v.is_boolean()) Error(where, "fill: expected true or false");
+            else o.rect.fill = v.get<bool>();
         } else if (key == "set" && !isOverride) {
             Error(where, "set: only a prefab instance takes overrides");
         }

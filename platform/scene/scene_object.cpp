@@ -54,6 +54,12 @@ std::string SceneObject::Path() const {
     return path;
 }
 
+Vec3 SceneObject::AnchorOffset() const {
+    if (!rect.anchored || !parent_ || !parent_->hasRect) return {0, 0, 0};
+    const RectData& p = parent_->rect;
+    return {(rect.anchor.x - p.pivot.x) * p.size.x, (rect.anchor.y - p.pivot.y) * p.size.y, 0};
+}
+
 namespace {
 
 uint64_t NextMatrixStamp() {
@@ -71,10 +77,14 @@ bool SameTransform(const Transform& a, const Transform& b) {
 
 const Affine& SceneObject::CachedLocal() const {
     MatrixCache& c = matrices_;
-    if (c.localStamp == 0 || c.parent != parent_ || !SameTransform(c.local, transform)) {
+    // An anchored element moves with its parent's rect (a canvas laid out for a taller screen).
+    const Vec3 offset = AnchorOffset();
+    if (c.localStamp == 0 || c.parent != parent_ || !SameTransform(c.local, transform) || c.anchorOffset.x != offset.x ||
+        c.anchorOffset.y != offset.y) {
         c.local = transform;
         c.parent = parent_;
-        c.localMatrix = Affine::Compose(transform.localPosition, transform.localEulerAngles, transform.localScale);
+        c.anchorOffset = offset;
+        c.localMatrix = Affine::Compose(transform.localPosition + offset, transform.localEulerAngles, transform.localScale);
         c.localStamp = NextMatrixStamp();
     }
     return c.localMatrix;
@@ -98,11 +108,11 @@ Affine SceneObject::WorldMatrix() const {
 }
 
 Vec3 SceneObject::WorldPosition() const {
-    return parent_ ? parent_->WorldMatrix().Apply(transform.localPosition) : transform.localPosition;
+    return parent_ ? parent_->WorldMatrix().Apply(transform.localPosition + AnchorOffset()) : transform.localPosition;
 }
 
 void SceneObject::SetWorldPosition(Vec3 p) {
-    transform.localPosition = parent_ ? parent_->WorldMatrix().Inverse().Apply(p) : p;
+    transform.localPosition = parent_ ? parent_->WorldMatrix().Inverse().Apply(p) - AnchorOffset() : p;
 }
 
 Vec3 SceneObject::LossyScale() const {

@@ -24,10 +24,16 @@ struct Transform {
 
 // The extra layout data of an interface element: its size in reference-canvas pixels and the
 // point of it that sits on its position (0.5, 0.5 is the centre). Its anchored position is the
-// x and y of the local position.
+// x and y of the local position, counted from its parent's pivot, or, for an anchored element, from
+// the `anchor` point of its parent's rect (0, 1 is the top left): a top bar anchored at the top stays
+// at the top of a canvas of any height. A filling element takes its parent's size whenever the
+// canvas is laid out (a full-screen group, a panel's dim).
 struct RectData {
     Vec2 size{100, 100};
     Vec2 pivot{0.5f, 0.5f};
+    bool anchored = false;
+    Vec2 anchor{0.5f, 0.5f};
+    bool fill = false;
 };
 
 class SceneObject : public Tracked {
@@ -67,6 +73,8 @@ public:
     SceneObject& CreateChild(std::string childName);
 
     Affine LocalMatrix() const;
+    // Where the anchored position counts from, in the parent's local units (zero unless anchored).
+    Vec3 AnchorOffset() const;
     Affine WorldMatrix() const;
     Vec3 WorldPosition() const;
     void SetWorldPosition(Vec3 p);
@@ -130,6 +138,7 @@ private:
     struct MatrixCache {
         Transform local;
         const SceneObject* parent = nullptr;
+        Vec3 anchorOffset;
         Affine localMatrix;
         uint64_t localStamp = 0;  // when `local` or `parent` last changed
         Affine world;

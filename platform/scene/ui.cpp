@@ -1,9 +1,11 @@
 #include "platform/scene/ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/scene/animation.h"
 #include "platform/scene/registry.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 
 namespace hl {
@@ -30,12 +32,25 @@ void RegisterInterfaceProperties(AnimationSystem& system) {
     }));
 }
 
-void Canvas::Awake() {
+Vec2 Canvas::SizeFor(float width, float height) {
+    if (!(width > 0) || !(height > 0)) return {kWidth, kHeight};
+    // A wider screen keeps the reference: what waits beside the lab (panels that slide in, the
+    // professors at the door) stays out of sight, and the lab's colour fills the sides.
+    const float aspect = width / height;
+    if (aspect < kWidth / kHeight) return {kWidth, std::round(kWidth / aspect)};
+    return {kWidth, kHeight};
+}
+
+void Canvas::Awake() { SpanCanvas(); }
+
+void Canvas::SpanCanvas() {
     SceneObject& o = Object();
+    const Vec2 size = o.GetScene() ? o.GetScene()->CanvasSize() : Vec2{kWidth, kHeight};
     o.hasRect = true;
-    o.rect.size = {kWidth, kHeight};
+    o.rect.size = size;
     o.rect.pivot = {0.5f, 0.5f};
-    o.transform.localPosition = {kWidth / 2, kHeight / 2, 0};
+    o.rect.anchored = false;
+    o.transform.localPosition = {size.x / 2, size.y / 2, 0};
     o.transform.localScale = Vec3::One();
 }
 

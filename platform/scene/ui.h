@@ -10,12 +10,19 @@
 
 namespace hl {
 
-// The root of an interface: its object spans the whole reference canvas.
+// The root of an interface: its object spans the whole canvas of its scene (Scene::CanvasSize).
 class Canvas : public Component {
     HL_COMPONENT(Canvas)
+    // The reference canvas, the narrowest and shortest a screen gets: content is laid out on it.
     static constexpr float kWidth = 1080, kHeight = 1920;
+    // The canvas for a screen of `width` x `height` pixels: the reference made taller for a phone
+    // taller than 9:16, so that it fills the screen from edge to edge; on a wider screen (a
+    // tablet) the reference, fitted to the screen's height.
+    static Vec2 SizeFor(float width, float height);
     int sortingOrder = 0;  // canvases with a higher order draw on top
     void Awake() override;
+    // Spans its scene's canvas (again, after the canvas size changed).
+    void SpanCanvas();
     void Describe(Fields& f) override;
 };
 

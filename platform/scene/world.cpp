@@ -22,16 +22,25 @@ HL_REGISTER_COMPONENT(Collider2D);
 
 Camera* Camera::Main(const Scene& scene) { return scene.FirstOfType<Camera>(false); }
 
+// The camera's view is centred on the canvas, its orthographic size spanning the reference height:
+// a taller canvas shows more of the world above and below, at the same scale.
+Vec2 Camera::CanvasCentre() const {
+    const Vec2 size = Object().GetScene() ? Object().GetScene()->CanvasSize() : Vec2{Canvas::kWidth, Canvas::kHeight};
+    return {size.x / 2, size.y / 2};
+}
+
 Vec3 Camera::CanvasToWorld(Vec2 p) const {
     const float unitsPerPixel = 2 * orthographicSize / Canvas::kHeight;
     const Vec3 c = Object().WorldPosition();
-    return {c.x + (p.x - Canvas::kWidth / 2) * unitsPerPixel, c.y + (p.y - Canvas::kHeight / 2) * unitsPerPixel, 0};
+    const Vec2 centre = CanvasCentre();
+    return {c.x + (p.x - centre.x) * unitsPerPixel, c.y + (p.y - centre.y) * unitsPerPixel, 0};
 }
 
 Vec2 Camera::WorldToCanvas(Vec3 w) const {
     const float pixelsPerUnit = Canvas::kHeight / (2 * orthographicSize);
     const Vec3 c = Object().WorldPosition();
-    return {Canvas::kWidth / 2 + (w.x - c.x) * pixelsPerUnit, Canvas::kHeight / 2 + (w.y - c.y) * pixelsPerUnit};
+    const Vec2 centre = CanvasCentre();
+    return {centre.x + (w.x - c.x) * pixelsPerUnit, centre.y + (w.y - c.y) * pixelsPerUnit};
 }
 
 void Camera::Describe(Fields& f) {

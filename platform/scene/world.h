@@ -19,6 +19,9 @@ class Camera : public Component {
     Vec3 CanvasToWorld(Vec2 canvasPoint) const;
     Vec2 WorldToCanvas(Vec3 world) const;
     void Describe(Fields& f) override;
+
+private:
+    Vec2 CanvasCentre() const;
 };
 
 // Named float values and a main texture on a drawn object: "_Blend" cross-fades to the second

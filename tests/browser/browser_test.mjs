@@ -136,6 +136,16 @@ async function main() {
     await tapElement(page, '/Canvas/Rewards/DailyRewards/Window/CloseButton');
     await until('the calendar put away', async () => (await game(page, 'shown /Canvas/Rewards/DailyRewards')) === 'ok false');
 
+    // No black bar: the canvas covers the viewport (headless chromium has no safe areas), the top bar
+    // touches its top and the part list ends just above its bottom.
+    const box = await page.evaluate(() => { const r = document.getElementById('game').getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
+    check(box.join(',') === '0,0,390,844', `the canvas covers the viewport (${box.join(',')})`);
+    const topBar = JSON.parse((await game(page, 'rect /Canvas/Economy/TopBar')).slice(3));
+    check(Math.abs(topBar[1]) <= 1, `the top bar is at the top of the screen (${topBar.join(',')})`);
+    const list = JSON.parse((await game(page, 'rect /Canvas/Characters')).slice(3));
+    // The list keeps its small margin above the bottom edge (30 canvas pixels), far from a bar.
+    check(2532 - (list[1] + list[3]) < 50, `the part list reaches the bottom of the screen (${list.join(',')})`);
+
     // A purchase by touch: the first part whose buy button takes a press.
     const holder = '/Canvas/Characters/SlotPanel1/Holder/0';
     const animal = JSON.parse((await game(page, `name ${holder}`)).slice(3));

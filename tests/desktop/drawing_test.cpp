@@ -332,24 +332,28 @@ protected:
     SceneWalk walk_{sources_};
 };
 
-TEST_F(SceneWalkTest, AWindowWithoutASceneShowsTheBackgroundOnTheCanvas) {
+TEST_F(SceneWalkTest, AWindowWithoutASceneShowsTheBackgroundOverTheWholeWindow) {
     struct Case {
         int width, height;
         PixelRect canvas;
     };
-    // Wider or taller than the canvas: it is fitted in the middle.
+    // A taller window gets a taller canvas that fills it; a wider one the reference canvas in the
+    // middle, with the background beside it.
     const std::vector<Case> cases{{540, 960, {0, 0, 540, 960}}, {1000, 960, {230, 0, 540, 960}},
-                                  {540, 1200, {0, 120, 540, 960}}};
+                                  {540, 1200, {0, 0, 540, 1200}}, {390, 844, {0, 0, 390, 844}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         DrawList list;
-        walk_.Build(nullptr, ViewMapping::Fit(c.width, c.height), list);
+        const ViewMapping view = ViewMapping::Fit(c.width, c.height);
+        EXPECT_EQ(view.CanvasArea(), c.canvas);
+        walk_.Build(nullptr, view, list);
         ASSERT_EQ(list.items.size(), 1u);
         const DrawItem& background = list.items[0];
+        const PixelRect window{0, 0, c.width, c.height};
         EXPECT_EQ(background.kind, DrawItem::Kind::Fill);
         EXPECT_EQ(background.blend, DrawBlend::Opaque);
-        EXPECT_EQ(background.dst, c.canvas);
-        EXPECT_EQ(background.clip, c.canvas);
+        EXPECT_EQ(background.dst, window);
+        EXPECT_EQ(background.clip, window);
         EXPECT_EQ(background.color, (Rgba8{26, 31, 41, 255}));
     }
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,17 +86,23 @@ protected:
         TTF_Quit();
     }
 
-    // The faults of a scene at the window's 540 x 960, each as one line.
-    static std::vector<std::string> Faults(const Scene* scene, const nlohmann::json* recipes, size_t* texts = nullptr) {
+    // The faults of a scene in a window of `screen` pixels (540 x 960 unless told), each as one line,
+    // checked with `rules` (none unless told).
+    static std::vector<std::string> Faults(const Scene* scene, const nlohmann::json* recipes, size_t* texts = nullptr,
+                                           Vec2 screen = {540, 960}, bool phoneRules = false) {
         MeasuringSources sources(*fonts_);
         sources.recipes = recipes;
         SceneWalk walk(sources);
         std::vector<LaidOutElement> elements;
         walk.RecordLayout(&elements);
         DrawList list;
-        walk.Build(scene, ViewMapping::Fit(540, 960), list);
+        const Vec2 canvas = scene ? scene->CanvasSize() : Vec2{Canvas::kWidth, Canvas::kHeight};
+        const ViewMapping view =
+            ViewMapping::FitCanvas(static_cast<int>(screen.x), static_cast<int>(screen.y), canvas);
+        walk.Build(scene, view, list);
         std::vector<std::string> lines;
-        for (const LayoutFault& f : FindLayoutFaults(elements)) lines.push_back(f.message);
+        const LayoutRules rules = phoneRules ? LayoutRules::Phone(view) : LayoutRules{};
+        for (const LayoutFault& f : FindLayoutFaults(elements, rules)) lines.push_back(f.message);
         if (texts) *texts = static_cast<size_t>(std::count_if(elements.begin(), elements.end(),
                                                               [](const LaidOutElement& e) { return e.isText; }));
         return lines;
@@ -140,13 +147,14 @@ protected:
         t.fontSize = 40;
         return t;
     }
-    std::vector<std::string> Check() {
+    std::vector<std::string> Check(Vec2 screen = {540, 960}, bool phoneRules = false) {
         EngineOptions options;
         options.store = std::make_shared<PrefStore>(std::make_shared<MemoryBackend>());
         options.clock = std::make_shared<ManualClock>();
         engine_ = std::make_unique<Engine>(std::move(options));
+        engine_->SetScreenSize(screen.x, screen.y);
         engine_->SwitchScene(std::move(scene_));
-        return Faults(engine_->ActiveScene(), nullptr);
+        return Faults(engine_->ActiveScene(), nullptr, nullptr, screen, phoneRules);
     }
 
     void NewFixture() {
@@ -204,6 +212,78 @@ TEST_F(LayoutFixture, AModalPanelLiesOverTheRestOfItsCanvasWhereverItStands) {
     const std::vector<std::string> faults = Check();
     ASSERT_EQ(faults.size(), 1u) << Joined(faults);
     EXPECT_EQ(faults[0], "/Canvas/Tap [195,405,150,150] overlaps /Canvas/Panel/Close [220,455,100,50]");
+}
+
+// At 390 x 844 the canvas is 1080 x 2337 and a reference pixel is 390 / 1080 of a window pixel: a
+// thumb needs 44 x 44 (122 reference pixels), an eye 12 px text (33).
+TEST_F(LayoutFixture, APhoneNamesASmallButtonAndASmallTextButNotASmallPictureOnABigHitArea) {
+    struct Case {
+        const char* name;
+        float buttonSize, hitAreaSize, fontSize;
+        std::string fault;  // what the one fault says, or empty
+    };
+    const std::vector<Case> cases{
+        {"thumb-sized and readable", 130, 0, 40, ""},
+        {"a 30 px button", 83, 0, 40, "the button /Canvas/Buy is pressed on [180,332,30,30], less than 44 x 44 for a thumb"},
+        {"a 9 px text", 130, 0, 25, "the text of /Canvas/Label is drawn at 9 px, less than 12 px"},
+        {"a small picture in a big hit area", 83, 130, 40, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewFixture();
+        SceneObject& canvas = AddCanvas();
+        SceneObject& buy = AddElement(canvas, "Buy", 540, 1168, c.buttonSize, c.buttonSize);
+        buy.AddComponent<Button>();
+        buy.AddComponent<Image>();
+        if (c.hitAreaSize > 0) {
+            SceneObject& area = AddElement(buy, "HitArea", 540, 1168, c.hitAreaSize, c.hitAreaSize);
+            area.AddComponent<Image>().color = {1, 1, 1, 0};
+        }
+        Text& label = AddText(canvas, "Label", "Buy", 540, 600, 400, 100);
+        label.fontSize = static_cast<int>(c.fontSize);
+        const std::vector<std::string> faults = Check({390, 844}, true);
+        if (c.fault.empty()) {
+            EXPECT_EQ(Joined(faults), "");
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+            EXPECT_EQ(faults[0], c.fault);
+        }
+    }
+}
+
+// A taller phone keeps the top bar at the top and the tabs at the bottom: an element anchored to an
+// edge of a filling group stays that far from the edge, and a filling dim covers the whole screen.
+TEST_F(LayoutFixture, AnchoredElementsFollowTheEdgesOfATallerCanvas) {
+    SceneObject& canvas = AddCanvas();
+    SceneObject& group = AddElement(canvas, "Group", 540, 960, 1080, 1920);
+    group.rect.fill = true;
+    SceneObject& top = AddElement(group, "Top", 540, 1840, 1080, 160);
+    top.rect.anchored = true;
+    top.rect.anchor = {0.5f, 1};
+    top.transform.localPosition = {0, -80, 0};
+    top.AddComponent<Button>();
+    SceneObject& bottom = AddElement(group, "Bottom", 540, 100, 1080, 200);
+    bottom.rect.anchored = true;
+    bottom.rect.anchor = {0.5f, 0};
+    bottom.transform.localPosition = {0, 100, 0};
+    bottom.AddComponent<Button>();
+    SceneObject& dim = AddElement(canvas, "Dim", 540, 960, 1080, 1920);
+    dim.rect.fill = true;
+    EXPECT_EQ(Joined(Check({390, 844})), "");
+    Scene& scene = *engine_->ActiveScene();
+    EXPECT_EQ(scene.CanvasSize().y, 2337);
+    const ViewMapping view = ViewMapping::FitCanvas(390, 844, scene.CanvasSize());
+    struct Case {
+        const SceneObject* object;
+        float top, bottom;  // window pixels
+    };
+    for (const Case& c : std::vector<Case>{{&top, 0, 58}, {&bottom, 772, 844}, {&dim, 0, 844}}) {
+        SCOPED_TRACE(c.object->name);
+        const Vec3 centre = c.object->WorldPosition();
+        const float half = c.object->rect.size.y / 2;
+        EXPECT_NEAR(view.ToWindow({centre.x, centre.y + half}).y, c.top, 1);
+        EXPECT_NEAR(view.ToWindow({centre.x, centre.y - half}).y, c.bottom, 1);
+    }
 }
 
 TEST_F(LayoutFixture, ABestFitLabelShrinksThenCutsWithAnEllipsis) {
@@ -293,8 +373,10 @@ protected:
     void SetUp() override { fs::remove_all(data_); }
     void TearDown() override { fs::remove_all(data_); }
 
-    // The host played to `state` in `language`, or a failure naming the command that failed.
-    ::testing::AssertionResult Reach(const ScreenState& state, const std::string& language) {
+    // The host played to `state` in `language` on a screen of `screen` pixels, or a failure naming
+    // the command that failed.
+    ::testing::AssertionResult Reach(const ScreenState& state, const std::string& language, Vec2 screen = {540, 960}) {
+        screen_ = screen;
         fs::remove_all(data_);
         AppOptions o;
         o.dataDir = data_;
@@ -304,6 +386,7 @@ protected:
         host_ = std::make_unique<Host>(o);
         std::string error;
         if (!host_->Start(error)) return ::testing::AssertionFailure() << error;
+        host_->App().Eng().SetScreenSize(screen.x, screen.y);
         if (!host_->App().Eng().Texts().SetLanguage(language))
             return ::testing::AssertionFailure() << "no language " << language;
         for (const std::string& c : state.commands) {
@@ -315,35 +398,74 @@ protected:
     std::vector<std::string> FaultsNow(const std::string& where) {
         std::vector<std::string> lines;
         size_t texts = 0;
-        for (const std::string& f :
-             Faults(host_->App().Eng().ActiveScene(), &host_->App().Eng().GetContent().Sprites(), &texts))
-            lines.push_back(where + ": " + f);
+        for (const std::string& f : Faults(host_->App().Eng().ActiveScene(), &host_->App().Eng().GetContent().Sprites(),
+                                           &texts, screen_, true))
+            if (!Excused(f)) lines.push_back(where + ": " + f);
         // A screen that shows next to nothing says nothing of its layout.
         if (texts < kFewestTexts) lines.push_back(where + ": only " + std::to_string(texts) + " texts shown");
         return lines;
     }
     static constexpr size_t kFewestTexts = 2;
 
+    // Whether `fault` is a size fault of an element still waiting for its phone size (or of what is
+    // in it); the element is noted as met.
+    bool Excused(const std::string& fault) {
+        for (const char* path : kNotYetPhoneSized)
+            for (const char* form : {"the button ", "the text of "}) {
+                const std::string head = std::string(form) + path;
+                if (fault.rfind(head, 0) != 0 || fault.size() <= head.size()) continue;
+                const char next = fault[head.size()];
+                const bool sizeFault = fault.find(" is pressed on [") != std::string::npos ||
+                                       fault.find(" is drawn at ") != std::string::npos;
+                if ((next == ' ' || next == '/') && sizeFault) {
+                    excused_.insert(path);
+                    return true;
+                }
+            }
+        return false;
+    }
+    // The elements not yet at a phone's sizes: the reward buttons of the top right, too close together
+    // for a thumb each until they get places of their own, with their badges and the caption of the
+    // triple-income offer that arrives among them, and the Technology panel's lists of the parts in
+    // each group. Only their size faults are left out, never an overlap
+    // or a cut text; one that no longer has a size fault must leave the list.
+    static constexpr const char* kNotYetPhoneSized[] = {
+        "/Canvas/Rewards/Hud/InstantDnaButton", "/Canvas/Rewards/Hud/InstantDiamonds/InstantDiamond",
+        "/Canvas/Rewards/Hud/LuckyWheelButton", "/Canvas/Rewards/Hud/SecretButton",
+        "/Canvas/Boosts/MultipilierPanel/MultButton/Description",
+        "/Popups/PartBoostPanel/Window/HeadParts/Parts", "/Popups/PartBoostPanel/Window/BodyParts/Parts",
+        "/Popups/PartBoostPanel/Window/WingParts/Parts", "/Popups/PartBoostPanel/Window/TailParts/Parts",
+        "/Popups/PartBoostPanel/Window/LegParts/Parts"};
+    std::set<std::string> excused_;
+    Vec2 screen_{540, 960};
+
     fs::path data_ = fs::temp_directory_path() / ("hl-layout-test-" + std::to_string(::getpid()));
     std::unique_ptr<Host> host_;
 };
 
-TEST_F(Laboratory, EveryScreenStateIsLaidOutCleanlyInBothLanguages) {
+// Phones of 19.5:9, 20:9 and 9:16, a tablet, and the desktop window's default.
+const std::vector<Vec2> kScreens{{390, 844}, {360, 780}, {412, 915}, {768, 1024}, {540, 960}};
+
+std::string ScreenName(Vec2 s) { return std::to_string(static_cast<int>(s.x)) + "x" + std::to_string(static_cast<int>(s.y)); }
+
+TEST_F(Laboratory, EveryScreenStateIsLaidOutCleanlyOnEveryScreenInBothLanguages) {
     std::vector<std::string> faults;
-    for (const char* language : {"en", "tr"})
-        for (const ScreenState& state : States()) {
-            const std::string where = state.name + " (" + language + ")";
-            ASSERT_TRUE(Reach(state, language)) << where;
-            const std::vector<std::string> found = FaultsNow(where);
-            faults.insert(faults.end(), found.begin(), found.end());
-        }
+    for (const Vec2 screen : kScreens)
+        for (const char* language : {"en", "tr"})
+            for (const ScreenState& state : States()) {
+                const std::string where = state.name + " (" + language + ", " + ScreenName(screen) + ")";
+                ASSERT_TRUE(Reach(state, language, screen)) << where;
+                const std::vector<std::string> found = FaultsNow(where);
+                faults.insert(faults.end(), found.begin(), found.end());
+            }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << Joined(faults);
 }
 
 TEST_F(Laboratory, EveryModalPanelOpenInTurnIsLaidOutCleanly) {
     std::vector<std::string> faults;
+    for (const Vec2 screen : kScreens)
     for (const char* language : {"en", "tr"}) {
-        ASSERT_TRUE(Reach({"the laboratory", Then(kIntroduced, kFirstBoxDone)}, language));
+        ASSERT_TRUE(Reach({"the laboratory", Then(kIntroduced, kFirstBoxDone)}, language, screen));
         Scene& scene = *host_->App().Eng().ActiveScene();
         std::vector<SceneObject*> panels;
         for (Modal* m : scene.ComponentsOfType<Modal>(true)) panels.push_back(&m->Object());
@@ -362,13 +484,17 @@ TEST_F(Laboratory, EveryModalPanelOpenInTurnIsLaidOutCleanly) {
                     o->SetActive(true);
                 }
             ASSERT_EQ(host_->Execute("frames 2"), "ok");
-            const std::vector<std::string> found = FaultsNow(panel->Path() + " open (" + language + ")");
+            const std::vector<std::string> found =
+                FaultsNow(panel->Path() + " open (" + language + ", " + ScreenName(screen) + ")");
             faults.insert(faults.end(), found.begin(), found.end());
             for (auto& [o, was] : changed) o->SetActive(was);
             ASSERT_EQ(host_->Execute("frames 1"), "ok");
         }
     }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << Joined(faults);
+    // The panels show the whole laboratory under them: each element still waiting for its phone size
+    // was met with a size fault, or it is phone-sized now and leaves the list.
+    for (const char* path : kNotYetPhoneSized) EXPECT_EQ(excused_.count(path), 1u) << path << " is phone-sized now";
 }
 
 }  // namespace
