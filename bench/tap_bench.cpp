@@ -71,6 +71,28 @@ void BM_Tap(benchmark::State& state) {
 }
 BENCHMARK(BM_Tap)->Unit(benchmark::kMicrosecond);
 
+// The tap's own work, timed alone, one tap a frame: what the press does at once (DNA, the two
+// analytics events, the fly-out taken from its pool, its routine started); the frames between
+// taps are not timed.
+void BM_TapHandler(benchmark::State& state) {
+    auto app = LaboratoryWithEverySlotPlaced();
+    if (!app) return state.SkipWithError("the laboratory did not load");
+    auto* tap = app->Eng().ActiveScene()->FirstOfType<TapButton>();
+    if (!tap) return state.SkipWithError("no tap button");
+    for (int i = 0; i < 120; ++i) {
+        tap->ButtonClicked();
+        app->Frame(kFrame);
+    }
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        tap->ButtonClicked();
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(spent.count());
+        app->Frame(kFrame);
+    }
+}
+BENCHMARK(BM_TapHandler)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // The busy laboratory at 60 frames a second with a tap every sixth frame; one iteration is a frame.
 void BM_BusyLaboratoryFrame(benchmark::State& state, bool tapping) {
     auto app = BusyLaboratory();

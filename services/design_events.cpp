@@ -14,7 +14,11 @@ void DesignEvents::Send(std::string eventId) {
 
 void DesignEvents::WatchAd(std::string adName) { Send("WATCHED AD : " + adName); }
 
-void DesignEvents::TapClick() { Send("TAP CLICKED"); }
+// Sent on every tap: made once.
+void DesignEvents::TapClick() {
+    static const PreparedEvent tap = DesignEventService::PrepareDesignEvent("TAP CLICKED");
+    if (AnalyticsServices* a = Eng().Analytics()) a->Design().NewDesignEvent(tap);
+}
 
 void DesignEvents::SpentDiamond(int32_t diamond) {
     if (AnalyticsServices* a = Eng().Analytics()) a->Design().NewDesignEvent("SPENT DIAMOND", diamond);

@@ -23,7 +23,11 @@ void ParamEvents::TechUpgradeEvents(std::string techName, int32_t techUpgradeNo)
     Send("TECH UPGRADE", {{techName, std::to_string(techUpgradeNo)}});
 }
 
-void ParamEvents::TapEvent() { Send("TAP EVENT", {{"TAP", "TAP"}}); }
+// Sent on every tap: made once.
+void ParamEvents::TapEvent() {
+    static const PreparedEvent tap = ParamEventService::PrepareEvent("TAP EVENT", {{"TAP", "TAP"}});
+    if (AnalyticsServices* a = Eng().Analytics()) a->Param().LogPrepared(tap);
+}
 
 void ParamEvents::TubeEvent(int32_t tubeNo) { Send("OPEN TUBE", {{"TUBE", std::to_string(tubeNo)}}); }
 

@@ -33,6 +33,10 @@ std::unique_ptr<GameApp> GameApp::Create(const AppOptions& options, std::string&
         app->clock_ = std::make_shared<SystemClock>();
     }
     app->OpenStore();
+    if (app->backend_->HeldByAnother()) {
+        error = kAlreadyOpenMessage;
+        return nullptr;
+    }
     app->gameThread_ = std::make_shared<GameThreadQueue>();
     if (!app->Start(error)) return nullptr;
     return app;
@@ -103,7 +107,10 @@ bool GameApp::Relaunch(std::string& error) {
     engine_->Kill();
     engine_.reset();
     store_.reset();
-    if (!options_.memoryStore) OpenStore();
+    if (!options_.memoryStore) {
+        backend_.reset();  // the folder's lock is let go before the new start takes it again
+        OpenStore();
+    }
     return Start(error);
 }
 

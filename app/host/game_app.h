@@ -40,6 +40,10 @@ struct AppOptions {
     std::function<void(Engine&)> beforeFirstScene;
 };
 
+// What a second copy of the game on a data folder in use says, in the browser page's words.
+inline constexpr const char* kAlreadyOpenMessage =
+    "hybridlab is already open in another tab or window. Close it to play here.";
+
 class GameApp {
 public:
     // Builds everything and opens build index 0. Null with a message on a content or start error.

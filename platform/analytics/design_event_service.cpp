@@ -19,6 +19,14 @@ void DesignEventService::NewDesignEvent(std::string eventId) {
     Send({{"kind", "design"}, {"eventId", std::move(eventId)}});
 }
 
+PreparedEvent DesignEventService::PrepareDesignEvent(std::string eventId) {
+    return Prepare({std::string(kDesignService), {{"kind", "design"}, {"eventId", std::move(eventId)}}});
+}
+
+void DesignEventService::NewDesignEvent(const PreparedEvent& event) {
+    if (sink_ && event) sink_->SendShared(event);
+}
+
 void DesignEventService::NewDesignEvent(std::string eventId, double value) {
     Send({{"kind", "design"}, {"eventId", std::move(eventId)}, {"value", value}});
 }

@@ -23,6 +23,9 @@ public:
 
     // {"kind":"design","eventId":...}
     void NewDesignEvent(std::string eventId);
+    // The same event made once, for one the game sends again and again (a tap's), and its sending.
+    static PreparedEvent PrepareDesignEvent(std::string eventId);
+    void NewDesignEvent(const PreparedEvent& event);
     // {"kind":"design","eventId":...,"value":...}
     void NewDesignEvent(std::string eventId, double value);
     // {"kind":"progression","status":"start"|"complete"|"fail","progression":...}

@@ -15,10 +15,8 @@ JsonLinesFileSink::JsonLinesFileSink(std::filesystem::path path) : path_(std::mo
 JsonLinesFileSink::~JsonLinesFileSink() { Flush(); }
 
 void JsonLinesFileSink::Send(const AnalyticsEvent& event) {
-    const std::string line = event.ToJsonLine();
     std::lock_guard lock(mutex_);
-    pending_ += line;
-    pending_ += '\n';
+    event.AppendJsonLine(pending_);
 }
 
 void JsonLinesFileSink::Flush() {
@@ -58,15 +56,19 @@ void JsonLinesFileSink::ReportFailureOnce() {
 
 EventRecorder::EventRecorder(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1)) {}
 
-void EventRecorder::Send(const AnalyticsEvent& event) {
+void EventRecorder::Send(const AnalyticsEvent& event) { Keep(std::make_shared<const AnalyticsEvent>(event)); }
+
+void EventRecorder::SendShared(const PreparedEvent& event) { Keep(event); }
+
+void EventRecorder::Keep(PreparedEvent event) {
     std::lock_guard lock(mutex_);
     if (events_.size() == capacity_) {
-        auto it = dropped_.find(events_.front().service);
-        if (it == dropped_.end()) it = dropped_.emplace(events_.front().service, 0).first;
+        auto it = dropped_.find(events_.front()->service);
+        if (it == dropped_.end()) it = dropped_.emplace(events_.front()->service, 0).first;
         ++it->second;
         events_.pop_front();
     }
-    events_.push_back(event);
+    events_.push_back(std::move(event));
 }
 
 std::size_t EventRecorder::TakeDropped(std::string_view service) {
@@ -86,10 +88,10 @@ std::size_t EventRecorder::TakeDropped(std::string_view service) {
 std::vector<AnalyticsEvent> EventRecorder::Take(std::string_view service) {
     std::lock_guard lock(mutex_);
     std::vector<AnalyticsEvent> taken;
-    std::deque<AnalyticsEvent> kept;
+    std::deque<PreparedEvent> kept;
     for (auto& event : events_) {
-        if (event.service == service) {
-            taken.push_back(std::move(event));
+        if (event->service == service) {
+            taken.push_back(*event);
         } else {
             kept.push_back(std::move(event));
         }
@@ -100,8 +102,9 @@ std::vector<AnalyticsEvent> EventRecorder::Take(std::string_view service) {
 
 std::vector<AnalyticsEvent> EventRecorder::TakeAll() {
     std::lock_guard lock(mutex_);
-    std::vector<AnalyticsEvent> taken(std::make_move_iterator(events_.begin()),
-                                      std::make_move_iterator(events_.end()));
+    std::vector<AnalyticsEvent> taken;
+    taken.reserve(events_.size());
+    for (const auto& event : events_) taken.push_back(*event);
     events_.clear();
     return taken;
 }
@@ -127,6 +130,12 @@ void TeeSink::Flush() {
 void TeeSink::Send(const AnalyticsEvent& event) {
     for (const auto& sink : sinks_) {
         if (sink) sink->Send(event);
+    }
+}
+
+void TeeSink::SendShared(const PreparedEvent& event) {
+    for (const auto& sink : sinks_) {
+        if (sink) sink->SendShared(event);
     }
 }
 

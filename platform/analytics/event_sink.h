@@ -21,12 +21,16 @@ class EventSink {
 public:
     virtual ~EventSink() = default;
     virtual void Send(const AnalyticsEvent& event) = 0;
+    // An event its sender never changes again (a prepared one): a sink that keeps events may keep
+    // this one itself instead of a copy.
+    virtual void SendShared(const PreparedEvent& event) { Send(*event); }
     // Hands on what Send has gathered; the game calls it once a frame and at a pause.
     virtual void Flush() {}
 };
 
 // Appends one JSON line per event to a file, creating its folder on the first event. The lines of
-// a frame go out in one write at Flush (and when the sink closes), so a crash loses at most the
+// a frame are gathered in one batch (a prepared event's line is copied in as it was made) and go
+// out in one write at Flush (and when the sink closes), so a crash loses at most the
 // events of the frame being played. A failure to open or write is reported once to the developer
 // log and otherwise ignored.
 class JsonLinesFileSink : public EventSink {
@@ -57,6 +61,7 @@ public:
 
     explicit EventRecorder(std::size_t capacity = kDefaultCapacity);
     void Send(const AnalyticsEvent& event) override;
+    void SendShared(const PreparedEvent& event) override;
 
     // Returns, in the order sent, the events of one service and forgets them; the events of
     // the other services stay.
@@ -69,8 +74,10 @@ public:
     std::size_t TakeDropped(std::string_view service);
 
 private:
+    void Keep(PreparedEvent event);
+
     std::size_t capacity_;
-    std::deque<AnalyticsEvent> events_;
+    std::deque<PreparedEvent> events_;  // a prepared event is shared, not copied
     std::map<std::string, std::size_t, std::less<>> dropped_;
     mutable std::mutex mutex_;
 };
@@ -81,6 +88,7 @@ public:
     explicit TeeSink(std::vector<std::shared_ptr<EventSink>> sinks = {});
     void Add(std::shared_ptr<EventSink> sink);
     void Send(const AnalyticsEvent& event) override;
+    void SendShared(const PreparedEvent& event) override;
     void Flush() override;
 
 private:

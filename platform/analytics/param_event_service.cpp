@@ -40,26 +40,49 @@ bool ParamEventService::Start(std::string apiKey) {
     return true;
 }
 
+AnalyticsEvent ParamEventService::MakeEvent(std::string name, std::map<std::string, std::string> params, bool timed) {
+    return {std::string(kParamService),
+            {{"kind", "event"}, {"name", std::move(name)}, {"params", std::move(params)}, {"timed", timed}}};
+}
+
+PreparedEvent ParamEventService::PrepareEvent(std::string name, std::map<std::string, std::string> params, bool timed) {
+    return Prepare(MakeEvent(std::move(name), std::move(params), timed));
+}
+
 void ParamEventService::LogEvent(std::string name, std::map<std::string, std::string> params, bool timed) {
-    AnalyticsEvent event{std::string(kParamService),
-                         {{"kind", "event"}, {"name", std::move(name)}, {"params", std::move(params)}, {"timed", timed}}};
+    AnalyticsEvent event = MakeEvent(std::move(name), std::move(params), timed);
+    if (started_) Deliver(event);
+    else if (MayQueue()) queue_.push_back(std::move(event));
+}
+
+void ParamEventService::LogPrepared(const PreparedEvent& event) {
+    if (!event) return;
     if (started_) {
-        Deliver(event);
-        return;
+        if (sink_) sink_->SendShared(event);
+        LogSent(*event);
+    } else if (MayQueue()) {
+        queue_.push_back(*event);
     }
+}
+
+bool ParamEventService::MayQueue() {
     if (queue_.size() >= kMaxQueuedEvents) {
         if (!overflowReported_) Log(ParamLogLevel::Warn, "param events: not started and queue full; dropping events");
         overflowReported_ = true;
-        return;
+        return false;
     }
     // Said when queuing begins, not for every event queued.
     if (!queuingReported_) Log(ParamLogLevel::Debug, "param events: queued until started");
     queuingReported_ = true;
-    queue_.push_back(std::move(event));
+    return true;
 }
 
 void ParamEventService::Deliver(const AnalyticsEvent& event) {
     if (sink_) sink_->Send(event);
+    LogSent(event);
+}
+
+void ParamEventService::LogSent(const AnalyticsEvent& event) const {
     if (Logs(ParamLogLevel::Verbose)) AnalyticsDevLog("param events: sent " + event.ToJsonLine());
 }
 

@@ -49,13 +49,20 @@ public:
 
     // {"kind":"event","name":...,"params":{...},"timed":false}
     void LogEvent(std::string name, std::map<std::string, std::string> params, bool timed = false);
+    // The same event made once, for one the game logs again and again (a tap's), and its logging.
+    static PreparedEvent PrepareEvent(std::string name, std::map<std::string, std::string> params, bool timed = false);
+    void LogPrepared(const PreparedEvent& event);
 
     std::size_t QueuedCount() const { return queue_.size(); }
 
     static bool IsValidApiKey(std::string_view key);
 
 private:
+    static AnalyticsEvent MakeEvent(std::string name, std::map<std::string, std::string> params, bool timed);
+    // Whether the event may be queued now; says so, or that the queue is full, once.
+    bool MayQueue();
     void Deliver(const AnalyticsEvent& event);
+    void LogSent(const AnalyticsEvent& event) const;
     bool Logs(ParamLogLevel level) const;
     void Log(ParamLogLevel level, std::string_view line) const;
 

@@ -361,6 +361,8 @@ std::vector<ScreenState> States() {
         {"the laboratory fresh", lab},
         {"after the first purchase", Then(lab, {"click /Canvas/Characters/SlotPanel1/Holder/0/Head/BuyButton", "frames 2"})},
         {"a completed slot", Then(Then(kAlmostComplete, kCompleted), {"wait 3", "frames 2"})},
+        // The triple-income offer arrives after a minute, beside the reward buttons.
+        {"the triple-income offer arrived", Then(lab, {"wait 65", "frames 2"})},
     };
     for (const char* balance : {"1e9", "1e15", "1e30", "1e36"})
         states.push_back({std::string("a balance of ") + balance,
@@ -424,14 +426,13 @@ protected:
             }
         return false;
     }
-    // The elements not yet at a phone's sizes: the reward buttons of the top right, too close together
-    // for a thumb each until they get places of their own, with their badges and the caption of the
-    // triple-income offer that arrives among them, and the Technology panel's lists of the parts in
-    // each group. Only their size faults are left out, never an overlap
+    // The elements not yet at a phone's sizes: the badges of the reward buttons in the top right and
+    // the caption of the triple-income offer beside them, the hidden diamond grant's spot on the
+    // multiplier's star, and the Technology panel's lists of the parts in each group. Only their size faults are left out, never an overlap
     // or a cut text; one that no longer has a size fault must leave the list.
     static constexpr const char* kNotYetPhoneSized[] = {
-        "/Canvas/Rewards/Hud/InstantDnaButton", "/Canvas/Rewards/Hud/InstantDiamonds/InstantDiamond",
-        "/Canvas/Rewards/Hud/LuckyWheelButton", "/Canvas/Rewards/Hud/SecretButton",
+        "/Canvas/Rewards/Hud/InstantDnaButton/FreeText", "/Canvas/Rewards/Hud/InstantDiamonds/InstantDiamond/Count",
+        "/Canvas/Rewards/Hud/InstantDiamonds/InstantDiamond/Amount", "/Canvas/Rewards/Hud/SecretButton",
         "/Canvas/Boosts/MultipilierPanel/MultButton/Description",
         "/Popups/PartBoostPanel/Window/HeadParts/Parts", "/Popups/PartBoostPanel/Window/BodyParts/Parts",
         "/Popups/PartBoostPanel/Window/WingParts/Parts", "/Popups/PartBoostPanel/Window/TailParts/Parts",

@@ -43,6 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DesignCase{"EventId", [](DesignEventService& s) { s.NewDesignEvent("TAP CLICKED"); },
                    {{"kind", "design"}, {"eventId", "TAP CLICKED"}}},
+        DesignCase{"PreparedEventId",
+                   [](DesignEventService& s) { s.NewDesignEvent(DesignEventService::PrepareDesignEvent("TAP CLICKED")); },
+                   {{"kind", "design"}, {"eventId", "TAP CLICKED"}}},
         DesignCase{"EventIdWithValue", [](DesignEventService& s) { s.NewDesignEvent("SPENT DIAMOND", 10); },
                    {{"kind", "design"}, {"eventId", "SPENT DIAMOND"}, {"value", 10.0}}},
         DesignCase{"ProgressionStart",
@@ -141,6 +144,28 @@ TEST_F(ParamEventServiceTest, EventsBeforeStartAreDeliveredInOrderOnStart) {
     service.LogEvent("three", {});
     EXPECT_EQ(Delivered(), (std::vector<std::string>{"one", "two", "three"}));
     EXPECT_EQ(service.QueuedCount(), 0u);
+}
+
+// A prepared event is logged like any other: queued before the start, in order, within the bound.
+TEST_F(ParamEventServiceTest, PreparedEventsAreQueuedDeliveredAndBoundedLikeOthers) {
+    const PreparedEvent tap = ParamEventService::PrepareEvent("TAP EVENT", {{"TAP", "TAP"}});
+    EXPECT_EQ(tap->body, (json{{"kind", "event"}, {"name", "TAP EVENT"}, {"params", {{"TAP", "TAP"}}}, {"timed", false}}));
+    service.LogPrepared(tap);
+    service.LogEvent("plain", {});
+    service.LogPrepared(tap);
+    EXPECT_EQ(recorder->Size(), 0u);
+    EXPECT_EQ(service.QueuedCount(), 3u);
+    for (std::size_t i = service.QueuedCount(); i < ParamEventService::kMaxQueuedEvents + 2; ++i) service.LogPrepared(tap);
+    EXPECT_EQ(service.QueuedCount(), ParamEventService::kMaxQueuedEvents);
+
+    ASSERT_TRUE(service.Start(kGoodKey));
+    auto names = Delivered();
+    ASSERT_EQ(names.size(), ParamEventService::kMaxQueuedEvents);
+    EXPECT_EQ((std::vector<std::string>(names.begin(), names.begin() + 3)),
+              (std::vector<std::string>{"TAP EVENT", "plain", "TAP EVENT"}));
+    service.LogPrepared(tap);
+    service.LogPrepared(nullptr);  // nothing to log
+    EXPECT_EQ(OnlyBody(*recorder, kParamService), tap->body);
 }
 
 TEST_F(ParamEventServiceTest, QueueIsBoundedAndKeepsTheEarliest) {

@@ -150,5 +150,48 @@ TEST(TeeSinkTest, EverySinkGetsEveryEvent) {
     EXPECT_EQ(Names(second->TakeAll()), (std::vector<std::string>{"one", "two"}));
 }
 
+// An event made once and sent many times leaves every sink as the same event made for each send:
+// the same line in the file's batch, the same body in the recorder, in the order sent.
+TEST(PreparedEventTest, GoesOutAsTheSameLineAndBodyAsAnEventMadeForEachSend) {
+    const AnalyticsEvent shapes[] = {
+        {"design", {{"kind", "design"}, {"eventId", "TAP CLICKED"}}},
+        {"param", {{"kind", "event"}, {"name", "TAP EVENT"}, {"params", {{"TAP", "TAP"}}}, {"timed", false}}},
+        {"design", {{"kind", "design"}, {"eventId", std::string("ANIMAL OPENED : \xff")}}},
+        {"app", {{"service", "design"}, {"x", 1}}},
+    };
+    for (const AnalyticsEvent& shape : shapes) {
+        SCOPED_TRACE(shape.ToJsonLine());
+        TempDir dir;
+        auto file = std::make_shared<JsonLinesFileSink>(dir.Path() / "events.jsonl");
+        auto recorder = std::make_shared<EventRecorder>();
+        TeeSink tee({file, recorder});
+        const PreparedEvent prepared = Prepare(shape);
+        EXPECT_EQ(prepared->line, shape.ToJsonLine());
+        tee.SendShared(prepared);
+        tee.Send(shape);
+        tee.SendShared(prepared);
+        tee.Send(Event("design", "after"));
+        file->Flush();
+        const std::string line = shape.ToJsonLine();
+        EXPECT_EQ(ReadLines(dir.Path() / "events.jsonl"),
+                  (std::vector<std::string>{line, line, line, Event("design", "after").ToJsonLine()}));
+        const auto kept = recorder->TakeAll();
+        ASSERT_EQ(kept.size(), 4u);
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(kept[i].body, shape.body) << i;
+        EXPECT_EQ(kept[3].body, Event("design", "after").body);
+    }
+}
+
+// A recorder that is full drops the oldest whether they were prepared or not.
+TEST(PreparedEventTest, CountsInTheRecordersBoundLikeAnyOther) {
+    EventRecorder recorder(2);
+    const PreparedEvent tap = Prepare(Event("param", "tap"));
+    recorder.SendShared(tap);
+    recorder.Send(Event("design", "one"));
+    recorder.SendShared(tap);
+    EXPECT_EQ(recorder.TakeDropped("param"), 1u);
+    EXPECT_EQ(Names(recorder.TakeAll()), (std::vector<std::string>{"one", "tap"}));
+}
+
 }  // namespace
 }  // namespace hl
