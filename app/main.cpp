@@ -1,5 +1,5 @@
 // hybridlab: the desktop game, with `host` the headless host for tests, bots and tools, with
-// `simulate` the balance simulator.
+// `simulate` the balance simulator, `collect` the analytics collector.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/collect/collector.h"
 #include "app/desktop/desktop.h"
 #include "app/game_version.h"
 #include "app/host/exit_signals.h"
@@ -66,5 +67,6 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "host") == 0) return RunHost(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "save") == 0) return hl::RunSaveCommand(argc, argv, 2, std::cin, std::cout, std::cerr);
     if (argc > 1 && std::strcmp(argv[1], "simulate") == 0) return hl::RunSimulate(argc, argv, 2);
+    if (argc > 1 && std::strcmp(argv[1], "collect") == 0) return hl::RunCollect(argc, argv, 2);
     return hl::RunDesktop(argc, argv, 1);
 }

@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool
   ffmpeg
   python3-matplotlib
+  libcurl4-openssl-dev libcpp-httplib-dev libpq-dev postgresql
   emscripten nodejs chromium
   python3-fonttools python3-brotli
 )
