@@ -9,7 +9,7 @@
 //   5. routines
 //   6. tweens
 //   7. animations and their events
-//   8. end-of-frame destroys, then a requested scene switch
+//   8. end-of-frame destroys, background scene loads, then a requested scene switch
 #pragma once
 
 #include <cstdint>
