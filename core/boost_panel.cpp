@@ -117,12 +117,8 @@ void BoostPanel::IncreaseOfflinePercent() {
     const float price = nextIncreaseOfflinePercentMoney;
     if (Balance() < price || offlineIncoming->gainPercent >= 50) return;
     Eng().GetHaptics().LightPulse();
-    offlineIncoming->gainPercent += offlineIncoming->gainPercent * 0.07f;
+    RaisePercent(price);
     if (Money::Instance) Money::Instance->SubstractionMoney(price);
-    PrefStore& store = Eng().Store();
-    store.SetFloat("IncreaseOfflinePercentMoney", price);
-    _nextIncreaseOfflinePercentMoney = price;
-    store.SetFloat("IncreaseOfflinePercentLevel", store.GetFloat("IncreaseOfflinePercentLevel", 1.0f) + 1);
 }
 
 void BoostPanel::IncreaseOfflineTime() {
@@ -131,8 +127,34 @@ void BoostPanel::IncreaseOfflineTime() {
     const float price = nextIncreaseOfflineTimeMoney;
     if (Balance() < price || !TimeCanGrow(offlineIncoming->offlineTime)) return;
     Eng().GetHaptics().LightPulse();
-    offlineIncoming->offlineTime += static_cast<int32_t>(static_cast<float>(offlineIncoming->offlineTime) * 0.04f);
+    RaiseTime(price);
     if (Money::Instance) Money::Instance->SubstractionMoney(price);
+}
+
+// The bonus claims: the same upgrade within the same ceiling, with no DNA test and nothing spent. It
+// counts as a level bought at the current price, so the next price rises as after a purchase.
+void BoostPanel::AdIncreaseOfflinePercent() {
+    if (!offlineIncoming || offlineIncoming->gainPercent >= 50) return;
+    UpdatePrices();
+    RaisePercent(nextIncreaseOfflinePercentMoney);
+}
+
+void BoostPanel::AdIncreaseOfflineTime() {
+    if (!offlineIncoming || !TimeCanGrow(offlineIncoming->offlineTime)) return;
+    UpdatePrices();
+    RaiseTime(nextIncreaseOfflineTimeMoney);
+}
+
+void BoostPanel::RaisePercent(float price) {
+    offlineIncoming->gainPercent += offlineIncoming->gainPercent * 0.07f;
+    PrefStore& store = Eng().Store();
+    store.SetFloat("IncreaseOfflinePercentMoney", price);
+    _nextIncreaseOfflinePercentMoney = price;
+    store.SetFloat("IncreaseOfflinePercentLevel", store.GetFloat("IncreaseOfflinePercentLevel", 1.0f) + 1);
+}
+
+void BoostPanel::RaiseTime(float price) {
+    offlineIncoming->offlineTime += static_cast<int32_t>(static_cast<float>(offlineIncoming->offlineTime) * 0.04f);
     PrefStore& store = Eng().Store();
     store.SetFloat("IncreaseOfflineTimeMoney", price);
     _nextIncreaseOfflineTimeMoney = price;
@@ -163,6 +185,8 @@ void BoostPanel::Describe(Fields& f) {
     f.Action("ClosePanel", &BoostPanel::ClosePanel);
     f.Action("IncreaseOfflinePercent", &BoostPanel::IncreaseOfflinePercent);
     f.Action("IncreaseOfflineTime", &BoostPanel::IncreaseOfflineTime);
+    f.Action("AdIncreaseOfflinePercent", &BoostPanel::AdIncreaseOfflinePercent);
+    f.Action("AdIncreaseOfflineTime", &BoostPanel::AdIncreaseOfflineTime);
     f.Action("SetText", &BoostPanel::SetText);
     f.Action("SetPanelColor", &BoostPanel::SetPanelColor);
 }

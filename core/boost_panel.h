@@ -39,6 +39,9 @@ class BoostPanel : public Component {
     void ClosePanel();
     void IncreaseOfflinePercent();
     void IncreaseOfflineTime();
+    // The rewards of the panel's two bonus-claim buttons: one upgrade each, free.
+    void AdIncreaseOfflinePercent();
+    void AdIncreaseOfflineTime();
     void SetText();
     void SetPanelColor(float m, Button* b, Image* dna);
 
@@ -46,6 +49,9 @@ class BoostPanel : public Component {
 
 private:
     void UpdatePrices();
+    // One upgrade, recorded as bought at `price` (its level and last price written at once).
+    void RaisePercent(float price);
+    void RaiseTime(float price);
     static Image* DnaIcon(const Ref<Button>& b);
     static Image* Background(const Ref<Button>& b);
 };

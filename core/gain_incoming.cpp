@@ -102,9 +102,11 @@ TimedRoutine GainIncoming::GetOfflineGain() {
     if (store.GetFloat("Gains", 0.0f) == 0) co_return;
     const std::string lastTime = store.GetString("LastTime", kNoStamp);
     // A stamp the game cannot have written is no time away, never the years since 0001.
-    const bool readable = IsReadableStamp(lastTime);
-    if (!readable) StoreDevLog("\"LastTime\" is not a date stamp; no time away is counted");
-    const int32_t elapsed = readable ? ElapsedSeconds(lastTime, StampClock::Local, Eng().GetClock()) : 0;
+    if (!IsReadableStamp(lastTime)) {
+        StoreDevLog("\"LastTime\" is not a date stamp; no time away is counted and no offline earnings are offered");
+        co_return;
+    }
+    const int32_t elapsed = ElapsedSeconds(lastTime, StampClock::Local, Eng().GetClock());
     co_await Wait(1.0f);
     const float rate = store.GetFloat("Gains", 0.0f) * gainPercent / 100.0f;
     if (maxOfflineTimeText) maxOfflineTimeText->text = TimeOfDayText(offlineTime);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/level_script.h"
+#include "platform/analytics/analytics_services.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
@@ -40,6 +41,10 @@ void SettingsPanel::Start() {
     Show(soundButton, sound == 1);
     if (audioSound) audioSound->SetMute(sound != 1);
 
+    PlayDataSharing* sharing = Eng().Analytics() ? Eng().Analytics()->Sharing() : nullptr;
+    share = sharing && sharing->Sharing() ? 1 : 0;
+    Show(shareButton, share == 1);
+
     if (settingsPanel) panelStartPos = settingsPanel->WorldPosition();
 }
 
@@ -65,6 +70,15 @@ void SettingsPanel::VibrationSetting() {
     Show(vibrationButton, vibration == 1);
     Eng().GetHaptics().SetEnabled(vibration == 1);
     Eng().Store().SetInt("vibrationSetting", vibration);
+}
+
+void SettingsPanel::ShareSetting() {
+    Eng().GetHaptics().LightPulse();
+    share = share == 1 ? 0 : 1;
+    Show(shareButton, share == 1);
+    // Off empties the outbox and forgets the install id; on starts a new one.
+    if (PlayDataSharing* sharing = Eng().Analytics() ? Eng().Analytics()->Sharing() : nullptr)
+        sharing->SetSharing(share == 1);
 }
 
 void SettingsPanel::OpenPanel() {
@@ -114,6 +128,7 @@ void SettingsPanel::Describe(Fields& f) {
     DescribeButton(f, "musicButton", musicButton);
     DescribeButton(f, "soundButton", soundButton);
     DescribeButton(f, "vibrationButton", vibrationButton);
+    DescribeButton(f, "shareButton", shareButton);
     f.Ref("audioMusic", audioMusic);
     f.Ref("audioSound", audioSound);
     f.Ref("settingsPanel", settingsPanel);
@@ -125,7 +140,9 @@ void SettingsPanel::Describe(Fields& f) {
     f.Computed("vibration", "int", [](SettingsPanel& p) { return Value(static_cast<int32_t>(p.vibration)); });
     f.Action("MusicSetting", &SettingsPanel::MusicSetting);
     f.Action("SoundSetting", &SettingsPanel::SoundSetting);
+    f.Computed("share", "int", [](SettingsPanel& p) { return Value(static_cast<int32_t>(p.share)); });
     f.Action("VibrationSetting", &SettingsPanel::VibrationSetting);
+    f.Action("ShareSetting", &SettingsPanel::ShareSetting);
     f.Action("OpenPanel", &SettingsPanel::OpenPanel);
     f.Action("ClosePanel", &SettingsPanel::ClosePanel);
     f.Action("PanelSetActiveFalse", &SettingsPanel::PanelSetActiveFalse);

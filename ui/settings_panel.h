@@ -1,7 +1,9 @@
 // The settings panel: it slides in over the lab with three switches (music, sound effects, vibration)
 // and the language list. A switch acts at once (the music or effects source muted on the mixer, the
 // haptic pulses switched off for the whole game) and is saved at once under "musicSetting",
-// "soundSetting" and "vibrationSetting", 1 on and 0 off.
+// "soundSetting" and "vibrationSetting", 1 on and 0 off. A fourth switch, "Share play data", lets the
+// player's events leave the device; it is off until the player turns it on, and it is kept with the
+// analytics outbox, not among the saved game's keys.
 #pragma once
 
 #include <string>
@@ -24,6 +26,7 @@ class SettingsPanel : public Component {
     };
 
     SettingsButton musicButton, soundButton, vibrationButton;
+    SettingsButton shareButton;
     Ref<AudioSource> audioMusic;
     Ref<AudioSource> audioSound;
     Ref<SceneObject> settingsPanel;
@@ -36,6 +39,7 @@ class SettingsPanel : public Component {
     void MusicSetting();
     void SoundSetting();
     void VibrationSetting();
+    void ShareSetting();
     void OpenPanel();
     void ClosePanel();
     void PanelSetActiveFalse();
@@ -54,6 +58,7 @@ private:
     int music = 1;
     int sound = 1;
     int vibration = 1;
+    int share = 0;
 };
 
 }  // namespace hl

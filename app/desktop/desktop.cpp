@@ -1,6 +1,8 @@
 #include "app/desktop/desktop.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
@@ -26,6 +28,7 @@
 #include "app/draw/front_end.h"
 #include "app/game_version.h"
 #include "app/host/address.h"
+#include "app/host/exit_signals.h"
 #include "app/host/host.h"
 #include "app/session/session_recorder.h"
 #include "platform/scene/content.h"
@@ -287,7 +290,7 @@ void Desktop::Attach(Engine& engine) {
     if (!sound_) {
         // A relaunch reads the same content: the caches and the mixer of the first start stay.
         const Content& content = engine.GetContent();
-        sprites_ = std::make_unique<SpriteCache>(renderer_.get(), content.Sprites(), *fonts_);
+        sprites_ = std::make_unique<SpriteCache>(renderer_.get(), content.Sprites(), *fonts_, content.Dir());
         drawer_ = std::make_unique<SceneDrawer>(renderer_.get(), *sprites_, *texts_);
         sound_ = std::make_unique<SoundPlayer>(content.Sounds());
         sound_->Open();
@@ -322,6 +325,9 @@ int Desktop::Run() {
         return 1;
     }
     Mark("started");
+    // SIGTERM, SIGINT and SIGHUP end the game as closing the window does (SDL's own catch of the first
+    // two is replaced, and the third would kill it unsaved).
+    CatchExitSignals();
     const int code = !flags_.record.empty() ? RunRecording() : flags_.script.empty() ? RunRealTime() : RunScript();
     // Leaving is the app going to the background for good: the game saves what it holds.
     EnsureConnected();
@@ -329,6 +335,7 @@ int Desktop::Run() {
         if (recorder_) recorder_->SetPaused(true, SystemUtcTicks());
         else Eng().SetPaused(true);
     }
+    host_->App().Store().Save();  // what changed while paused, too
     if (recorder_) recorder_->Finish();
     if (SDL_getenv("HYBRIDLAB_STATS")) {
         const double seconds = SecondsSince(started_);
@@ -351,7 +358,7 @@ int Desktop::RunRealTime() {
     const int64_t frameLimit = flags_.frames ? *flags_.frames : fixedStep ? kScreenshotFrames : 0;
     auto last = SteadyClock::now();
     auto next = last;
-    while (running_) {
+    while (running_ && !ExitSignalCaught()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(e);
         if (!running_) break;
@@ -453,19 +460,19 @@ void Desktop::ReportSpeed() {
 }
 
 int Desktop::RunScript() {
-    // "-" reads the commands from standard input, as they are typed or piped in.
-    std::ifstream file;
-    if (flags_.script != "-") file.open(flags_.script);
-    std::istream& in = flags_.script == "-" ? std::cin : file;
-    if (!in) {
+    // "-" reads the commands from standard input, as they are typed or piped in; a caught exit signal
+    // ends the wait for the next one.
+    const int fd = flags_.script == "-" ? STDIN_FILENO : ::open(flags_.script.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         std::fprintf(stderr, "hybridlab: cannot read the script %s\n", flags_.script.c_str());
         return 1;
     }
+    LineReader in(fd);
     AddScriptCommands(host_->Commands());
     host_->SetFrameObserver([this] { AfterFrame(host_->FrameTime()); ++frames_; });
     if (Draw(true)) Present();
     std::string line;
-    while (running_ && !host_->QuitRequested() && std::getline(in, line)) {
+    while (running_ && !host_->QuitRequested() && in.Next(line)) {
         const size_t first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line[first] == '#') continue;
         const size_t last = line.find_last_not_of(" \t\r");
@@ -474,6 +481,7 @@ int Desktop::RunScript() {
         EnsureConnected();
         std::cout << answer << std::endl;
     }
+    if (fd != STDIN_FILENO) ::close(fd);
     if (Draw(false)) Present();
     return 0;
 }

@@ -1,13 +1,20 @@
 #include "app/desktop/sprite_cache.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "app/desktop/svg_raster.h"
 
 namespace hl {
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer, nlohmann::json recipes, Fonts& fonts)
+SpriteCache::SpriteCache(SDL_Renderer* renderer, nlohmann::json recipes, Fonts& fonts, std::filesystem::path contentDir)
     : renderer_(renderer),
-      painter_(std::move(recipes), GlyphSource{[&fonts](const std::string& s) { return fonts.EmojiGlyph(s); },
-                                    [&fonts](const std::string& s, bool bold) { return fonts.TextGlyph(s, bold); }}) {
+      painter_(std::move(recipes),
+               GlyphSource{[&fonts](const std::string& s) { return fonts.EmojiGlyph(s); },
+                           [&fonts](const std::string& s, bool bold) { return fonts.TextGlyph(s, bold); },
+                           [dir = std::move(contentDir)](const std::string& file, int w, int h, std::string& error) {
+                               return RasteriseSvg(dir / file, w, h, error);
+                           }}) {
     Picture white;
     white.width = white.height = 4;
     white.rgba.assign(4 * 4 * 4, 255);

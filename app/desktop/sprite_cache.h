@@ -1,6 +1,8 @@
-// Sprite textures by name, painted from their recipes the first time they are drawn.
+// Sprite textures by name, painted from their recipes the first time they are drawn and kept: a
+// drawing is rasterised once per recipe (one recipe per size), never in a frame that has its texture.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,7 +19,8 @@ namespace hl {
 
 class SpriteCache {
 public:
-    SpriteCache(SDL_Renderer* renderer, nlohmann::json recipes, Fonts& fonts);
+    // Drawings of "svg" recipes are read from `contentDir` and rasterised with librsvg.
+    SpriteCache(SDL_Renderer* renderer, nlohmann::json recipes, Fonts& fonts, std::filesystem::path contentDir);
 
     // The texture of a sprite; a plain white texture for the empty name; the placeholder for a name
     // without a recipe (reported once on stderr). Never null unless the renderer fails.

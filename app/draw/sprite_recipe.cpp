@@ -34,7 +34,14 @@
 //           {"radial": [COLOUR, ...], "center": [x, y], "radius": f}   from the centre (fractions of
 //                                                          the box) out to f times its shorter side
 //
-// Every picture is drawn here from these shapes: none is an image file.
+// RECIPE, a drawing:
+//   {"svg": "drawings/cat/Head.svg", "size": [w, h]}
+//        a vector file of the content folder, rasterised by the front end (librsvg on the desktop, the
+//        page's own SVG decoding in the browser) at the recipe's size; one drawing may have several
+//        recipes, one per size it is shown at
+//
+// The shapes above are drawn here; the drawings of "svg" recipes are the game's own files in
+// content/drawings/ (see content/README.md).
 #include "app/draw/sprite_recipe.h"
 
 #include <algorithm>
@@ -502,7 +509,31 @@ private:
 
 }  // namespace
 
+bool SpritePainter::Svg(const std::string& name, SvgRecipe& out) const {
+    if (!recipes_.contains(name)) return false;
+    const Json& r = recipes_[name];
+    if (!r.is_object() || !r.contains("svg") || !r["svg"].is_string()) return false;
+    out.file = r["svg"].get<std::string>();
+    out.width = out.height = 128;
+    if (r.contains("size") && r["size"].is_array() && r["size"].size() == 2 && r["size"][0].is_number() &&
+        r["size"][1].is_number()) {
+        out.width = std::clamp(r["size"][0].get<int>(), 1, 1024);
+        out.height = std::clamp(r["size"][1].get<int>(), 1, 1024);
+    }
+    return true;
+}
+
 bool SpritePainter::Paint(const std::string& name, Picture& out, std::string& error) const {
+    if (SvgRecipe svg; Svg(name, svg)) {
+        std::string why;
+        if (glyphs_.svg) out = glyphs_.svg(svg.file, svg.width, svg.height, why);
+        else why = "this front end draws no SVG files";
+        if (out.Empty()) {
+            error = "sprite recipe \"" + name + "\": " + svg.file + ": " + (why.empty() ? "nothing drawn" : why);
+            return false;
+        }
+        return true;
+    }
     try {
         out = Painter(recipes_, glyphs_).Paint(name);
         return true;

@@ -21,10 +21,19 @@ struct Picture {
     const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 
-// Draws glyphs for "emoji" and "text" layers. An empty picture means the glyph cannot be drawn here.
+// Draws glyphs for "emoji" and "text" layers, and the vector drawings of "svg" recipes. An empty
+// picture means it cannot be drawn here.
 struct GlyphSource {
     std::function<Picture(const std::string& utf8)> emoji;
     std::function<Picture(const std::string& utf8, bool bold)> text;  // white ink, alpha coverage
+    // An SVG file of the content folder (its path relative to the folder) rasterised at width x height.
+    std::function<Picture(const std::string& file, int width, int height, std::string& error)> svg;
+};
+
+// A recipe that is a vector drawing: its file and the size it is rasterised at.
+struct SvgRecipe {
+    std::string file;  // relative to the content folder
+    int width = 0, height = 0;
 };
 
 class SpritePainter {
@@ -34,6 +43,10 @@ public:
 
     // Paints the recipe of `name`. False with a message naming the recipe and the fault.
     bool Paint(const std::string& name, Picture& out, std::string& error) const;
+
+    // Whether `name` is an "svg" recipe, and which: a front end that decodes drawings by its own means
+    // (and in its own time) asks before painting.
+    bool Svg(const std::string& name, SvgRecipe& out) const;
 
     // The placeholder drawn for a sprite without a recipe: unmistakable on screen.
     static Picture Missing();

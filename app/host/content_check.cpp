@@ -11,6 +11,7 @@
 #include "platform/scene/text_catalog.h"
 #include "platform/scene/ui.h"
 #include "platform/scene/world.h"
+#include "services/ad_button.h"
 #include "ui/localized_text.h"
 #include "ui/settings_panel.h"
 #include "ui/sound_manager.h"
@@ -53,6 +54,36 @@ void CheckInterfaceShell(const Scene& scene, const Content& content, const TextC
                               "\" for \"" + c.name + "\"");
 }
 
+// The bonus claims whose reward action pays DNA or diamonds at once and plays no fly-out of its own:
+// the button's own fly-out is all the player sees of the payment. (The offline, level-up and clock
+// claims play theirs; the daily claim pays later, through its collect button.)
+bool PaysAtOnceWithoutAFlyOut(const BoundCall& call) {
+    static const std::pair<const char*, const char*> kActions[] = {
+        {"InstantDna", "AddMoneyWithAds"}, {"InstantDiamond", "AddDiamond"}, {"TubeCanvas", "AdClaimButton"}};
+    if (!call.target) return false;
+    const std::string type(call.target->TypeName());
+    for (const auto& [t, action] : kActions)
+        if (type == t && call.action == action) return true;
+    return false;
+}
+
+void CheckBonusClaimFlyOuts(const Scene& scene, const std::string& file, std::vector<std::string>& out) {
+    const bool hasFromImage = scene.FindAnywhere("FromImage", true) != nullptr;
+    for (AdButton* b : scene.ComponentsOfType<AdButton>(true)) {
+        const BoundCall* paying = nullptr;
+        for (const BoundCall& call : b->rewardAction.calls)
+            if (PaysAtOnceWithoutAFlyOut(call)) paying = &call;
+        if (!paying) continue;
+        const std::string where = file + ": " + b->Object().Path() + "#AdButton.";
+        const std::string why = ": not set; its reward (" + std::string(paying->target->TypeName()) + "." + paying->action +
+                                ") pays at once and shows no fly-out of its own";
+        if (!b->rewardObj) out.push_back(where + "rewardObj" + why);
+        if (!b->rewardTarget) out.push_back(where + "rewardTarget" + why);
+        if (!hasFromImage)
+            out.push_back(where + "fromImage: the scene has no object named \"FromImage\", around which its icons appear");
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> CheckContent(const std::filesystem::path& contentDir) {
@@ -85,6 +116,7 @@ std::vector<std::string> CheckContent(const std::filesystem::path& contentDir) {
         if (auto scene = builder.Take()) {
             CheckRecipes(*scene, content, file, problems);
             CheckInterfaceShell(*scene, content, texts, file, problems);
+            CheckBonusClaimFlyOuts(*scene, file, problems);
             for (auto& n : RoomNameKeys(*scene, file)) roomNames.push_back(std::move(n));
             for (const auto& p : CheckEvolutionContent(*scene, content, file)) problems.push_back(p);
             for (const auto& p : CheckBoostContent(*scene, file)) problems.push_back(p);

@@ -62,30 +62,37 @@ std::string PrefGet(Host& host, const std::string& key) {
     return Ok("string " + QuoteJson(std::get<std::string>(*v)));
 }
 
-// `pref set KEY int|float|string VALUE`: the key runs to the type word (keys may hold spaces).
+// `pref set KEY int|float|string VALUE`: the key runs to the first type word (keys may hold spaces),
+// so a string value may hold the words " int " or " float " itself.
 std::string PrefSet(Host& host, const std::string& rest) {
     PrefStore& store = host.App().Store();
-    for (const std::string type : {"int", "float", "string"}) {
-        const std::string marker = " " + type + " ";
-        const size_t at = rest.find(marker);
-        if (at == std::string::npos || at == 0) continue;
-        const std::string key = rest.substr(0, at), value = Trim(rest.substr(at + marker.size()));
-        if (type == "int") {
-            int64_t i;
-            if (!ParseInt(value, i) || i < INT32_MIN || i > INT32_MAX) return Err("expected a 32-bit integer");
-            store.SetInt(key, static_cast<int32_t>(i));
-        } else if (type == "float") {
-            double d;
-            if (!ParseDouble(value, d)) return Err("expected a number");
-            store.SetFloat(key, static_cast<float>(d));
-        } else {
-            const auto j = nlohmann::json::parse(value, nullptr, /*allow_exceptions=*/false);
-            if (!j.is_string()) return Err("expected a JSON-quoted string");
-            store.SetString(key, j.get<std::string>());
+    std::string type;
+    size_t at = std::string::npos;
+    for (const std::string word : {"int", "float", "string"}) {
+        const size_t found = rest.find(" " + word + " ");
+        if (found != std::string::npos && found != 0 && found < at) {
+            at = found;
+            type = word;
         }
-        return Ok();
     }
-    return Err("usage: pref set KEY int|float|string VALUE");
+    if (at == std::string::npos) return Err("usage: pref set KEY int|float|string VALUE");
+    const std::string key = rest.substr(0, at), value = Trim(rest.substr(at + type.size() + 2));
+    if (type == "int") {
+        int64_t i;
+        if (!ParseInt(value, i) || i < INT32_MIN || i > INT32_MAX) return Err("expected a 32-bit integer");
+        store.SetInt(key, static_cast<int32_t>(i));
+    } else if (type == "float") {
+        double d;
+        // The store keeps 32-bit floats: a number beyond their range would be stored as infinite.
+        if (!ParseDouble(value, d)) return Err("expected a number");
+        if (!std::isfinite(static_cast<float>(d))) return Err("expected a number that is finite as a 32-bit float");
+        store.SetFloat(key, static_cast<float>(d));
+    } else {
+        const auto j = nlohmann::json::parse(value, nullptr, /*allow_exceptions=*/false);
+        if (!j.is_string()) return Err("expected a JSON-quoted string");
+        store.SetString(key, j.get<std::string>());
+    }
+    return Ok();
 }
 
 std::string Events(Host& host, const std::string& which) {

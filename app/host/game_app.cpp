@@ -33,6 +33,10 @@ std::unique_ptr<GameApp> GameApp::Create(const AppOptions& options, std::string&
         app->clock_ = std::make_shared<SystemClock>();
     }
     app->OpenStore();
+    if (app->backend_->HeldByAnother()) {
+        error = kAlreadyOpenMessage;
+        return nullptr;
+    }
     app->gameThread_ = std::make_shared<GameThreadQueue>();
     if (!app->Start(error)) return nullptr;
     return app;
@@ -59,6 +63,8 @@ void GameApp::OpenStore() {
 
 GameApp::~GameApp() {
     engine_.reset();  // components end before the services they use
+    analytics_.reset();
+    outlet_.reset();  // its last commit: the end of the game
     // Changes a failed save kept in memory get one more chance on the way out.
     if (store_ && store_->SaveFailed()) store_->Save();
 }
@@ -67,9 +73,13 @@ bool GameApp::Start(std::string& error) {
     engine_.reset();
     analytics_.reset();
     store_ = std::make_shared<PrefStore>(backend_);
-    if (options_.memoryStore) analytics_ = MakeRecordingAnalytics(*gameThread_);
-    else if (options_.recordAnalytics) analytics_ = MakeFileAndRecordingAnalytics(dataDir_, *gameThread_);
-    else analytics_ = MakeFileAnalytics(dataDir_, *gameThread_);
+    if (options_.analyticsOutlet) outlet_ = options_.analyticsOutlet;
+    else if (!options_.memoryStore) outlet_ = OpenDeviceOutlet(dataDir_, options_.environmentPrefix, clock_);
+    auto outbox = outlet_ ? outlet_->Sink() : nullptr;
+    if (options_.memoryStore) analytics_ = MakeRecordingAnalytics(*gameThread_, outbox);
+    else if (options_.recordAnalytics) analytics_ = MakeFileAndRecordingAnalytics(dataDir_, *gameThread_, outbox);
+    else analytics_ = MakeFileAnalytics(dataDir_, *gameThread_, outbox);
+    if (outlet_) analytics_->SetSharingSwitch(outlet_->Sharing());
 
     EngineOptions eo;
     eo.appName = options_.appName;
@@ -103,7 +113,14 @@ bool GameApp::Relaunch(std::string& error) {
     engine_->Kill();
     engine_.reset();
     store_.reset();
-    if (!options_.memoryStore) OpenStore();
+    if (outlet_ && !options_.analyticsOutlet) {
+        outlet_->Kill();
+        outlet_.reset();
+    }
+    if (!options_.memoryStore) {
+        backend_.reset();  // the folder's lock is let go before the new start takes it again
+        OpenStore();
+    }
     return Start(error);
 }
 

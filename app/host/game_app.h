@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/game_version.h"
+#include "platform/analytics/analytics_outlet.h"
 #include "platform/analytics/analytics_services.h"
 #include "platform/scene/engine.h"
 #include "platform/store/clock.h"
@@ -29,6 +30,9 @@ struct AppOptions {
     std::optional<int32_t> tzMinutes;
     bool recordAnalytics = false;      // keep events in memory too, for the host's `events`
     bool memoryStore = false;          // tests and showcases: a store that lives in memory
+    // Where events leave the device. Empty: the device's own outbox in the data folder (none with a
+    // store in memory); the caller's outlet lives on through a relaunch.
+    std::shared_ptr<AnalyticsOutlet> analyticsOutlet;
     int firstScene = 0;                // the build index opened first (a showcase opens its own)
     // The developer log goes to developer.log in the data folder (a store in memory keeps it on
     // standard error), and to standard error as well when asked (--verbose, HYBRIDLAB_VERBOSE=1).
@@ -39,6 +43,10 @@ struct AppOptions {
     // sounds while it wakes are heard.
     std::function<void(Engine&)> beforeFirstScene;
 };
+
+// What a second copy of the game on a data folder in use says, in the browser page's words.
+inline constexpr const char* kAlreadyOpenMessage =
+    "hybridlab is already open in another tab or window. Close it to play here.";
 
 class GameApp {
 public:
@@ -51,6 +59,7 @@ public:
     Clock& GetClock() const { return *clock_; }
     ManualClock* Manual() const { return manual_.get(); }
     AnalyticsServices* Analytics() const { return analytics_.get(); }
+    AnalyticsOutlet* Outlet() const { return outlet_.get(); }
     const std::filesystem::path& DataDir() const { return dataDir_; }
 
     // One frame; the host's manual clock moves with the game time, as a phone's would.
@@ -72,6 +81,7 @@ private:
     std::shared_ptr<ManualClock> manual_;
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<GameThreadQueue> gameThread_;
+    std::shared_ptr<AnalyticsOutlet> outlet_;
     std::shared_ptr<AnalyticsServices> analytics_;
     std::unique_ptr<Engine> engine_;
 };
@@ -82,5 +92,9 @@ std::filesystem::path DefaultContentDir();
 // the user's data folder on a desktop (device_store.cpp), IndexedDB in a browser (app/web).
 std::filesystem::path DeviceDataDir(const std::string& appName);
 std::shared_ptr<StoreBackend> OpenDeviceStore(const std::filesystem::path& dataDir, std::shared_ptr<Clock> clock);
+// The device's analytics outbox and its delivery to the collector the build settings name
+// (device_delivery_open.cpp on a desktop; the page's own in a browser). Null when it cannot be had.
+std::shared_ptr<AnalyticsOutlet> OpenDeviceOutlet(const std::filesystem::path& dataDir, const std::string& environmentPrefix,
+                                                  std::shared_ptr<Clock> clock);
 
 }  // namespace hl

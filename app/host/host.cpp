@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 
+#include "app/host/exit_signals.h"
 #include "app/host/host_commands.h"
 #include "app/host/host_text.h"
 #include "platform/scene/scene_loader.h"
@@ -42,19 +43,30 @@ std::string Host::RunFrames(int64_t n) {
             engine.Loader().ClearError();
             return Err("scene load failed: " + message);
         }
-        if (quit_) break;
+        if (quit_ || ExitSignalCaught()) break;
     }
     return Ok();
 }
 
 int Host::Run(std::istream& in, std::ostream& out) {
+    return Run([&in](std::string& line) { return static_cast<bool>(std::getline(in, line)); }, out);
+}
+
+int Host::Run(const std::function<bool(std::string&)>& nextLine, std::ostream& out) {
     std::string line;
-    while (!quit_ && std::getline(in, line)) {
+    while (!quit_ && !ExitSignalCaught() && nextLine(line)) {
         const std::string trimmed = Trim(line);
         if (trimmed.empty() || trimmed[0] == '#') continue;
         out << Execute(trimmed) << std::endl;  // at once: a driving program waits for each answer
     }
+    End();
     return 0;
+}
+
+void Host::End() {
+    if (!app_) return;
+    if (!app_->Eng().Paused()) app_->Eng().SetPaused(true);
+    app_->Store().Save();
 }
 
 }  // namespace hl

@@ -48,8 +48,13 @@ public:
     // the run there).
     std::string RunFrames(int64_t n);
 
-    // Reads commands from `in` until its end or `quit`, answering each on `out` at once.
+    // Reads commands until the input ends, `quit`, or a caught exit signal, answering each on `out` at
+    // once; then ends as the app would (End()). Returns the exit code, 0.
     int Run(std::istream& in, std::ostream& out);
+    int Run(const std::function<bool(std::string&)>& nextLine, std::ostream& out);
+    // The orderly end of the app: the app's pause (its pause handlers save) unless it is paused, and
+    // a flush of whatever else changed since. A relaunch is the one end that skips it.
+    void End();
 
 private:
     AppOptions options_;

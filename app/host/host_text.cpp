@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/host/address.h"
+#include "platform/base/json_depth.h"
 #include "platform/base/portable.h"
 
 namespace hl {
@@ -100,7 +101,11 @@ bool ParseJsonValue(std::string_view text, Value& out, size_t& consumed, std::st
         } else if (c == '"') {
             inString = true;
         } else if (c == '[') {
-            ++depth;
+            // Refused before the parser or the value's conversion recurse into it.
+            if (++depth > kMaxJsonDepth) {
+                error = "a value nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+                return false;
+            }
         } else if (c == ']') {
             if (--depth == 0) {
                 ++i;
@@ -109,6 +114,10 @@ bool ParseJsonValue(std::string_view text, Value& out, size_t& consumed, std::st
         }
     }
     consumed = std::min(i, text.size());
+    if (!JsonDepthWithin(text.substr(0, consumed))) {
+        error = "a value nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return false;
+    }
     try {
         if (JsonToValue(nlohmann::json::parse(text.substr(0, consumed)), out)) return true;
         error = "a value cannot be a JSON object";

@@ -1,5 +1,6 @@
 // Queries and changes of the active scene by address: fields, actions, labels, images, buttons, the
 // pointer and dumps of subtrees.
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -161,7 +162,8 @@ std::string Pointer(Host& host, const std::string& args) {
     const std::string phase = NextWord(rest);
     const std::string xs = NextWord(rest), ys = NextWord(rest);
     double x, y;
-    if ((phase != "down" && phase != "move" && phase != "up") || !ParseDouble(xs, x) || !ParseDouble(ys, y))
+    if ((phase != "down" && phase != "move" && phase != "up") || !ParseDouble(xs, x) || !ParseDouble(ys, y) ||
+        !std::isfinite(static_cast<float>(x)) || !std::isfinite(static_cast<float>(y)))
         return Err("usage: pointer down|move|up X Y");
     const Input::Phase p = phase == "down" ? Input::Phase::Down : phase == "move" ? Input::Phase::Move : Input::Phase::Up;
     // Canvas pixels with the origin top left, as a screen reports them.

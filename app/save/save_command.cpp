@@ -1,5 +1,10 @@
 #include "app/save/save_command.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -9,7 +14,9 @@
 
 #include "app/game_version.h"
 #include "app/host/flag_table.h"
+#include "app/host/game_app.h"
 #include "platform/store/clock.h"
+#include "platform/store/folder_lock.h"
 #include "platform/store/save_file.h"
 #include "platform/store/sqlite_backend.h"
 #include "platform/store/store_backups.h"
@@ -73,6 +80,19 @@ const char* HealthName(StoreHealth health) {
 
 int Export(const SaveArgs& args, std::ostream& out, std::ostream& err) {
     const std::filesystem::path store = StorePathIn(args.dataDir);
+    std::error_code ec;
+    if (!std::filesystem::exists(store, ec)) {
+        err << "hybridlab save export: no saved game here (" << store.string() << "); nothing was written\n";
+        return 1;
+    }
+    // A running game's last changes are not in the file yet: the export waits for it to close.
+    FolderLock::Outcome outcome;
+    std::string lockError;
+    const std::unique_ptr<FolderLock> lock = FolderLock::Take(store, outcome, lockError);
+    if (outcome == FolderLock::Outcome::HeldElsewhere) {
+        err << "hybridlab save export: " << kAlreadyOpenMessage << "\n";
+        return 1;
+    }
     StoreCheck check = CheckStoreFile(store);
     if (check.health != StoreHealth::Sound && check.health != StoreHealth::BadRows) {
         err << "hybridlab save export: " << store.string() << " is " << HealthName(check.health)
@@ -91,19 +111,17 @@ int Export(const SaveArgs& args, std::ostream& out, std::ostream& err) {
     // Written beside its place and renamed, so a failed export never leaves half a file.
     const std::filesystem::path target = args.file;
     std::filesystem::path temp = target;
-    temp += ".tmp";
+    temp += ".tmp-" + std::to_string(::getpid());
     {
         std::ofstream file(temp, std::ios::binary | std::ios::trunc);
         file << text;
         file.close();
         if (!file) {
             err << "hybridlab save export: cannot write " << temp.string() << "\n";
-            std::error_code ec;
             std::filesystem::remove(temp, ec);
             return 1;
         }
     }
-    std::error_code ec;
     SyncPath(temp);
     std::filesystem::rename(temp, target, ec);
     if (ec) {
@@ -116,27 +134,25 @@ int Export(const SaveArgs& args, std::ostream& out, std::ostream& err) {
 }
 
 int Import(const SaveArgs& args, std::istream& in, std::ostream& out, std::ostream& err) {
-    std::string text;
-    if (args.file == "-") {
-        std::ostringstream all;
-        all << in.rdbuf();
-        text = all.str();
-    } else {
-        std::ifstream file(args.file, std::ios::binary);
-        if (!file) {
-            err << "hybridlab save import: cannot read " << args.file << "\n";
-            return 1;
-        }
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::string text, error;
+    if (!ReadSaveInput(args.file, in, text, error)) {
+        err << "hybridlab save import: " << error << "; the current save is untouched\n";
+        return 1;
     }
-    std::string error;
     std::optional<SaveFileContent> content = ReadSaveFile(text, error);
     if (!content) {
         err << "hybridlab save import: refused: " << error << "; the current save is untouched\n";
         return 1;
     }
-    // Opening the store checks it and backs it up before anything is written.
-    SqliteBackend backend(StorePathIn(args.dataDir));
+    // Opening the store checks it and backs it up before anything is written; a game playing on the
+    // folder would write its own over the import at its next save, so that folder is refused.
+    SqliteBackendOptions options;
+    options.lockFolder = true;
+    SqliteBackend backend(StorePathIn(args.dataDir), options);
+    if (backend.HeldByAnother()) {
+        err << "hybridlab save import: " << kAlreadyOpenMessage << "\n";
+        return 1;
+    }
     if (!backend.ReplaceAll(content->values)) {
         err << "hybridlab save import: the save in " << args.dataDir.string()
             << " cannot be written; the current save is untouched\n";
@@ -180,7 +196,53 @@ int Check(const SaveArgs& args, std::ostream& out) {
     return check.health == StoreHealth::Sound || !std::filesystem::exists(store, ec) ? 0 : 1;
 }
 
+// Reads up to one byte past the bound, so that a longer input is told from one of the bound's size.
+bool ReadBounded(std::istream& from, std::string& text) {
+    text.clear();
+    char buffer[1 << 16];
+    while (text.size() <= kMaxSaveFileBytes && from.read(buffer, sizeof buffer).gcount() > 0)
+        text.append(buffer, size_t(from.gcount()));
+    return text.size() <= kMaxSaveFileBytes;
+}
+
 }  // namespace
+
+bool ReadSaveInput(const std::string& file, std::istream& in, std::string& text, std::string& error) {
+    const std::string tooBig = "more than " + std::to_string(kMaxSaveFileBytes >> 20) + " MiB: not a save file";
+    if (file == "-") {
+        if (ReadBounded(in, text)) return true;
+        error = "standard input holds " + tooBig;
+        return false;
+    }
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        error = "cannot read " + file + ": " + std::strerror(errno);
+        return false;
+    }
+    // A folder or a device is never a save; a pipe (a shell's <(...)) is read like a file.
+    if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode)) {
+        error = file + (S_ISDIR(info.st_mode) ? " is a folder" : " is a device or socket") + ", not a save file";
+        return false;
+    }
+    if (S_ISREG(info.st_mode) && uint64_t(info.st_size) > kMaxSaveFileBytes) {
+        error = file + " holds " + tooBig;
+        return false;
+    }
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) {
+        error = "cannot read " + file;
+        return false;
+    }
+    if (!ReadBounded(stream, text)) {
+        error = file + " holds " + tooBig;
+        return false;
+    }
+    if (stream.bad()) {
+        error = "cannot read " + file;
+        return false;
+    }
+    return true;
+}
 
 int RunSaveCommand(int argc, char** argv, int first, std::istream& in, std::ostream& out,
                    std::ostream& err) {

@@ -144,14 +144,20 @@ void LabPlayer::Refresh() {
         locks_[slot] = panel ? panel->GetComponent<UnlockCharacterButton>() : nullptr;
         parts_[slot].clear();
     }
-    FindBonusButtons();
+    FindBonusButtons(/*sceneChanged=*/true);
 }
 
-void LabPlayer::FindBonusButtons() {
+void LabPlayer::FindBonusButtons(bool sceneChanged) {
     bonusButtonsFoundAt_ = frames_;
+    Scene* scene = ActiveScene();
+    // The same tree, with the same features known, holds the same buttons: walked again only when
+    // either changed.
+    const bool featuresKnown = featuresProbed_;
+    if (!sceneChanged && scene && scene->TreeVersion() == bonusButtonsTreeVersion_ &&
+        featuresKnown == bonusButtonsFeaturesKnown_)
+        return;
     bonusButtons_.clear();
     offerButtons_.clear();
-    Scene* scene = ActiveScene();
     if (!scene) return;
     for (AdButton* ad : scene->ComponentsOfType<AdButton>(true))
         if (auto* b = ad->Object().GetComponent<Button>()) bonusButtons_.push_back(b);
@@ -163,23 +169,25 @@ void LabPlayer::FindBonusButtons() {
             if (type == "AdButton") continue;
             auto visit = [&](auto& self, SceneObject& o) -> void {
                 if (Component* c = o.GetComponentByType(type))
-                    if (auto* b = o.GetComponent<Button>(); b && !o.GetComponent<AdButton>()) offerButtons_.push_back({b, c});
+                    if (auto* b = o.GetComponent<Button>(); b && !o.GetComponent<AdButton>())
+                        offerButtons_.push_back({b, c, FieldTable::Of(*c).FindField("clickCountDownBool")});
                 for (const auto& child : o.Children()) self(self, *child);
             };
             for (const auto& r : scene->Roots()) visit(visit, *r);
         }
     }
+    // Read after the walk: asking for the features may itself be the first look at the tree.
+    bonusButtonsTreeVersion_ = scene->TreeVersion();
+    bonusButtonsFeaturesKnown_ = featuresProbed_;
 }
 
 // A feature with a click window (the boosts) is offered only while that window counts; the others
 // whenever their button can be pressed.
-bool LabPlayer::Offered(Component* feature) {
+bool LabPlayer::Offered(const OfferButton& offer) {
+    Component* feature = offer.feature.get();
     if (!feature) return false;
-    Fields fields(feature);
-    feature->Describe(fields);
-    const FieldEntry* window = fields.FindField("clickCountDownBool");
-    if (!window) return true;
-    const Value v = window->get();
+    if (!offer.window) return true;
+    const Value v = offer.window->get(*feature);
     const bool* counting = v.As<bool>();
     return counting && *counting;
 }
@@ -313,9 +321,9 @@ int LabPlayer::ClaimBonuses() {
     Refresh();
     int claimed = 0;
     // New offers come with new objects: look again every half minute of play.
-    if (frames_ - bonusButtonsFoundAt_ >= static_cast<uint64_t>(30 / frameTime_)) FindBonusButtons();
+    if (frames_ - bonusButtonsFoundAt_ >= static_cast<uint64_t>(30 / frameTime_)) FindBonusButtons(/*sceneChanged=*/false);
     for (const OfferButton& offer : offerButtons_)
-        if (Pressable(offer.button.get()) && Offered(offer.feature.get())) Press(offer.button.get());
+        if (Pressable(offer.button.get()) && Offered(offer)) Press(offer.button.get());
     for (const auto& ref : bonusButtons_)
         if (Press(ref.get())) ++claimed;
     claims_ += claimed;

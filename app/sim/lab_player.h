@@ -18,6 +18,7 @@ class Button;
 class Scene;
 class SceneObject;
 class UnlockCharacterButton;
+struct FieldInfo;
 
 constexpr int kSlotCount = 8;
 
@@ -112,11 +113,14 @@ private:
     struct OfferButton {
         Ref<Button> button;
         Ref<Component> feature;
+        const FieldInfo* window = nullptr;  // the feature's click window, when it has one
     };
     std::vector<OfferButton> offerButtons_;
-    void FindBonusButtons();
-    static bool Offered(Component* feature);
+    void FindBonusButtons(bool sceneChanged);
+    static bool Offered(const OfferButton& offer);
     uint64_t bonusButtonsFoundAt_ = 0;  // the frame they were last looked for
+    uint64_t bonusButtonsTreeVersion_ = 0;  // the scene's tree version when they were found
+    bool bonusButtonsFeaturesKnown_ = false;  // whether the features had been probed then
     std::vector<FeatureProbe> features_;
     bool featuresProbed_ = false;
     int shownSlot_ = 0;

@@ -8,6 +8,8 @@
 // Each call forwards to the page's `Module.hl` object; strings cross as UTF-8.
 EM_JS(void, hl_js_upload, (uint32_t id, const uint8_t* rgba, int w, int h), { Module.hl.upload(id, rgba, w, h); });
 EM_JS(void, hl_js_drop, (uint32_t id), { Module.hl.drop(id); });
+EM_JS(void, hl_js_svg, (uint32_t id, const char* text, int w, int h), { Module.hl.svg(id, UTF8ToString(text), w, h); });
+EM_JS(int, hl_js_svg_state, (uint32_t id), { return Module.hl.svgState(id); });
 EM_JS(void, hl_js_label, (uint32_t ink, uint32_t colour, const char* text, int size, int bold, int wrap, int align, int* out),
       { Module.hl.label(ink, colour, UTF8ToString(text), size, !!bold, wrap, align, out); });
 EM_JS(void, hl_js_measure, (const char* text, int size, int bold, int wrap, int* out),
@@ -33,6 +35,10 @@ void UploadPicture(uint32_t id, const Picture& p) {
 }
 
 void DropTexture(uint32_t id) { hl_js_drop(id); }
+
+void DecodeSvg(uint32_t id, const std::string& svgText, int width, int height) { hl_js_svg(id, svgText.c_str(), width, height); }
+
+int SvgState(uint32_t id) { return hl_js_svg_state(id); }
 
 LabelLayout MakeLabel(uint32_t inkId, uint32_t colourId, const std::string& text, int pixelSize, bool bold,
                       int wrapPixels, Align align) {

@@ -13,6 +13,11 @@ namespace hl::web {
 // Pictures and labels become WebGL textures under the game's own texture ids.
 void UploadPicture(uint32_t id, const Picture& picture);
 void DropTexture(uint32_t id);
+// Hands an SVG drawing to the page, which decodes it in its own time (an image of the text) and makes
+// it texture `id` at width x height pixels.
+void DecodeSvg(uint32_t id, const std::string& svgText, int width, int height);
+// 0 while the page is decoding texture `id`, 1 once it is a texture, -1 when it could not be decoded.
+int SvgState(uint32_t id);
 
 struct LabelLayout {
     int width = 0, height = 0;

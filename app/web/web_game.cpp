@@ -105,7 +105,7 @@ std::string WebGame::ElementRect(const std::string& addr) {
 void WebGame::Attach(Engine& engine) {
     if (!sources_) {
         const Content& content = engine.GetContent();
-        sources_ = std::make_unique<WebSources>(content.Sprites());
+        sources_ = std::make_unique<WebSources>(content.Sprites(), content.Dir().string());
         walk_ = std::make_unique<SceneWalk>(*sources_);
         sounds_ = content.Sounds();
     }

@@ -1,7 +1,9 @@
 #include "app/web/web_sources.h"
 
 #include <cstdio>
+#include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "app/draw/text_tags.h"
 #include "app/web/web_bridge.h"
@@ -12,10 +14,11 @@ namespace {
 constexpr uint64_t kLabelUnusedFrames = 120;  // labels not drawn for about two seconds go
 }  // namespace
 
-WebSources::WebSources(nlohmann::json spriteRecipes)
+WebSources::WebSources(nlohmann::json spriteRecipes, std::string contentDir)
     : painter_(std::move(spriteRecipes),
                GlyphSource{[](const std::string& s) { return web::Glyph(s, false, true); },
-                           [](const std::string& s, bool bold) { return web::Glyph(s, bold, false); }}) {
+                           [](const std::string& s, bool bold) { return web::Glyph(s, bold, false); }}),
+      contentDir_(std::move(contentDir)) {
     Picture white;
     white.width = white.height = 4;
     white.rgba.assign(4 * 4 * 4, 255);
@@ -46,19 +49,52 @@ bool WebSources::MayMakeMore() {
     return false;
 }
 
+std::unique_ptr<WebSources::Texture> WebSources::Decode(const std::string& name, const SvgRecipe& svg) {
+    std::ifstream in(contentDir_ + "/" + svg.file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in || text.str().empty()) {
+        if (reported_.insert(name).second)
+            std::fprintf(stderr, "hybridlab: sprite recipe \"%s\": %s: cannot be read\n", name.c_str(), svg.file.c_str());
+        return nullptr;
+    }
+    auto t = std::make_unique<Texture>(Texture{NextId(), svg.width, svg.height, 0, true});
+    web::DecodeSvg(t->id, text.str(), svg.width, svg.height);
+    return t;
+}
+
 DrawTexture WebSources::Sprite(const std::string& name) {
     if (name.empty()) return Named(white_.get());
     auto it = sprites_.find(name);
     if (it == sprites_.end()) {
         if (!MayMakeMore()) return {};
-        Picture picture;
-        std::string error;
         std::unique_ptr<Texture> made;
-        if (painter_.Paint(name, picture, error)) made = Upload(picture);
-        else if (reported_.insert(name).second) std::fprintf(stderr, "hybridlab: %s\n", error.c_str());
+        if (SvgRecipe svg; painter_.Svg(name, svg)) {
+            made = Decode(name, svg);
+        } else {
+            Picture picture;
+            std::string error;
+            if (painter_.Paint(name, picture, error)) made = Upload(picture);
+            else if (reported_.insert(name).second) std::fprintf(stderr, "hybridlab: %s\n", error.c_str());
+        }
         it = sprites_.emplace(name, std::move(made)).first;
     }
-    return Named(it->second ? it->second.get() : missing_.get());
+    Texture* t = it->second.get();
+    if (t && t->decoding) {
+        // The page decodes drawings between frames; until it is done the picture is left out.
+        const int state = web::SvgState(t->id);
+        if (state == 0) {
+            pending_ = true;
+            return {};
+        }
+        t->decoding = false;
+        if (state < 0) {
+            if (reported_.insert(name).second) std::fprintf(stderr, "hybridlab: sprite recipe \"%s\": the page cannot decode its drawing\n", name.c_str());
+            it->second.reset();
+            t = nullptr;
+        }
+    }
+    return Named(t ? t : missing_.get());
 }
 
 bool WebSources::Label(const std::string& text, int pixelSize, bool bold, int wrapPixels, Align align, DrawLabel& out) {

@@ -19,7 +19,8 @@ namespace hl {
 
 class WebSources final : public DrawSources {
 public:
-    explicit WebSources(nlohmann::json spriteRecipes);
+    // Drawings of "svg" recipes are read from `contentDir` and decoded by the page.
+    WebSources(nlohmann::json spriteRecipes, std::string contentDir);
 
     DrawTexture Sprite(const std::string& name) override;
     bool Label(const std::string& text, int pixelSize, bool bold, int wrapPixels, Align align, DrawLabel& out) override;
@@ -40,6 +41,7 @@ private:
     struct Texture {
         uint32_t id = 0;
         int width = 0, height = 0, slice = 0;
+        bool decoding = false;  // a drawing the page is still decoding: not drawn yet
     };
     struct CachedLabel {
         std::unique_ptr<Texture> ink, colour;
@@ -51,8 +53,11 @@ private:
     uint32_t NextId() { return nextId_++; }
     // False (and the frame marked pending) once this frame's budget is spent.
     bool MayMakeMore();
+    // A drawing handed to the page to decode; null when its file cannot be read.
+    std::unique_ptr<Texture> Decode(const std::string& name, const SvgRecipe& svg);
 
     SpritePainter painter_;
+    std::string contentDir_;
     uint32_t nextId_ = 1;  // 0 is the page's plain white texture
     std::unique_ptr<Texture> white_, missing_;
     std::unordered_map<std::string, std::unique_ptr<Texture>> sprites_;  // null: no recipe or a faulty one

@@ -50,9 +50,22 @@ void PingPongShader::Describe(Fields& f) {
 
 void DogPingPongMaterial::Update(float) {
     if (!renderer || !productClass) return;
-    // A target of 0 would divide by zero: the material then keeps the mom's look.
-    const float ratio = needforFinish > 0 ? static_cast<float>(productClass->owned) / needforFinish : 0.0f;
-    renderer->material.SetFloat("_Blend", ratio);
+    renderer->material.SetFloat("_Blend", BlendOf(productClass->owned, Target()));
+}
+
+// The part's own count in the slot the dog was placed in (its buy panel's target), which differs
+// from slot to slot; the scene's value only where the part has no buy panel.
+float DogPingPongMaterial::Target() const {
+    if (const auto* panel = productClass->Object().GetComponent<AnimalProduct>())
+        if (panel->needToFinish > 0) return static_cast<float>(panel->needToFinish);
+    return needforFinish;
+}
+
+// A blend weight between the mom's look (0) and the hybrid's (1); a target of 0 would divide by zero,
+// and the material then keeps the mom's look.
+float DogPingPongMaterial::BlendOf(int32_t owned, float target) {
+    if (!(target > 0)) return 0.0f;
+    return std::clamp(static_cast<float>(owned) / target, 0.0f, 1.0f);
 }
 
 void DogPingPongMaterial::Describe(Fields& f) {

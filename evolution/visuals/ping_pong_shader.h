@@ -30,14 +30,18 @@ private:
     GlowTimer glow_;
 };
 
-// The dog's material: "_Blend" = owned / needforFinish every frame, no glow.
+// The dog's material: "_Blend" = owned / the part's target every frame, within 0 to 1, no glow.
 class DogPingPongMaterial : public Component {
     HL_COMPONENT(DogPingPongMaterial)
     Ref<ProductClass> productClass;
     Ref<SpriteRenderer> renderer;
-    float needforFinish = 1;
+    float needforFinish = 1;  // the target where the part has no buy panel of its own
     void Update(float dt) override;
     void Describe(Fields& f) override;
+    static float BlendOf(int32_t owned, float target);
+
+private:
+    float Target() const;
 };
 
 }  // namespace hl

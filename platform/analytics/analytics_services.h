@@ -9,6 +9,7 @@
 #include "platform/analytics/game_thread_queue.h"
 #include "platform/analytics/online_services.h"
 #include "platform/analytics/param_event_service.h"
+#include "platform/analytics/play_data_sharing.h"
 
 namespace hl {
 
@@ -33,11 +34,18 @@ public:
     OnlineServices& Online() { return online_; }
     // The recorder that sees every service's events, or null when events only go to files.
     EventRecorder* Recorder() const { return recorder_.get(); }
-    // Writes out the events gathered since the last call: once a frame, and at a pause.
+    // Writes out the events gathered since the last call: once a frame.
     void Flush();
+    // The same, and everything the sinks hold made durable: at a pause.
+    void Persist();
+
+    // The player's "Share play data" switch, when events can leave the device; null otherwise.
+    PlayDataSharing* Sharing() const { return sharing_.get(); }
+    void SetSharingSwitch(std::shared_ptr<PlayDataSharing> sharing) { sharing_ = std::move(sharing); }
 
 private:
     std::shared_ptr<EventRecorder> recorder_;
+    std::shared_ptr<PlayDataSharing> sharing_;
     std::vector<std::shared_ptr<EventSink>> sinks_;  // each service's, to flush
     DesignEventService design_;
     ParamEventService param_;
@@ -50,13 +58,17 @@ inline constexpr const char* kDesignEventsFile = "design-events.jsonl";
 inline constexpr const char* kParamEventsFile = "param-events.jsonl";
 inline constexpr const char* kAppEventsFile = "app-events.jsonl";
 
-// One JSON-lines file per service in the data folder: the game's default.
+// One JSON-lines file per service in the data folder: the game's default. Each factory hands every
+// event to `also` too when one is given (the outbox that takes them off the device).
 std::unique_ptr<AnalyticsServices> MakeFileAnalytics(const std::filesystem::path& dataDir,
-                                                     GameThreadQueue& gameThread);
+                                                     GameThreadQueue& gameThread,
+                                                     std::shared_ptr<EventSink> also = nullptr);
 // Events only in memory, for tests.
-std::unique_ptr<AnalyticsServices> MakeRecordingAnalytics(GameThreadQueue& gameThread);
+std::unique_ptr<AnalyticsServices> MakeRecordingAnalytics(GameThreadQueue& gameThread,
+                                                          std::shared_ptr<EventSink> also = nullptr);
 // Files as in MakeFileAnalytics plus a recorder, for the headless host.
 std::unique_ptr<AnalyticsServices> MakeFileAndRecordingAnalytics(const std::filesystem::path& dataDir,
-                                                                 GameThreadQueue& gameThread);
+                                                                 GameThreadQueue& gameThread,
+                                                                 std::shared_ptr<EventSink> also = nullptr);
 
 }  // namespace hl

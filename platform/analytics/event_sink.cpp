@@ -127,6 +127,11 @@ void TeeSink::Flush() {
         if (sink) sink->Flush();
 }
 
+void TeeSink::Persist() {
+    for (const auto& sink : sinks_)
+        if (sink) sink->Persist();
+}
+
 void TeeSink::Send(const AnalyticsEvent& event) {
     for (const auto& sink : sinks_) {
         if (sink) sink->Send(event);

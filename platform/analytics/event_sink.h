@@ -26,6 +26,8 @@ public:
     virtual void SendShared(const PreparedEvent& event) { Send(*event); }
     // Hands on what Send has gathered; the game calls it once a frame and at a pause.
     virtual void Flush() {}
+    // Makes what was sent durable, where the sink keeps anything: the game calls it at a pause.
+    virtual void Persist() { Flush(); }
 };
 
 // Appends one JSON line per event to a file, creating its folder on the first event. The lines of
@@ -90,6 +92,7 @@ public:
     void Send(const AnalyticsEvent& event) override;
     void SendShared(const PreparedEvent& event) override;
     void Flush() override;
+    void Persist() override;
 
 private:
     std::vector<std::shared_ptr<EventSink>> sinks_;

@@ -138,7 +138,7 @@ void Engine::RequestSwitch(std::unique_ptr<Scene> scene) { pendingSwitch_ = std:
 void Engine::SetPaused(bool paused) {
     paused_ = paused;
     if (scene_) scene_->BroadcastPause(paused);
-    if (analytics_) analytics_->Flush();
+    if (analytics_) analytics_->Persist();  // a paused app may never come back
 }
 
 }  // namespace hl

@@ -119,32 +119,51 @@ void Physics2D::Add(Collider2D& shape) {
     shapes_.emplace_back(&shape);
 }
 
+void Physics2D::Clear() {
+    touching_.clear();
+    pairs_.clear();
+    shapes_.clear();
+    tested_.clear();
+}
+
 void Physics2D::Step(Scene&) {
     if (shapes_.empty() && pairs_.empty()) return;
-    std::vector<Collider2D*> shapes;
     std::erase_if(shapes_, [](const Ref<Collider2D>& s) { return !s; });
-    for (const auto& s : shapes_)
-        if (s->IsActiveAndEnabled()) shapes.push_back(s.get());
     // Each shape's place in the world once per tick, not once per pair it is tested in.
-    std::vector<Collider2D::Bounds> bounds;
-    bounds.reserve(shapes.size());
-    for (const Collider2D* s : shapes) bounds.push_back(s->WorldBounds());
-
-    // Pairs touching now; `touching_` holds last tick's pairs, by identity.
-    std::set<std::pair<const void*, const void*>> now;
-    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> current, entered;
-    for (size_t i = 0; i < shapes.size(); ++i)
-        for (size_t j = i + 1; j < shapes.size(); ++j)
-            if ((shapes[i]->isTrigger || shapes[j]->isTrigger) && Collider2D::Overlap(bounds[i], bounds[j])) {
-                auto key = std::make_pair(static_cast<const void*>(shapes[i]), static_cast<const void*>(shapes[j]));
-                now.insert(key);
-                current.push_back({shapes[i], shapes[j]});
-                if (!touching_.count(key)) entered.push_back({shapes[i], shapes[j]});
+    testing_.clear();
+    {
+        // The wheel's sectors share their ancestors: each one's place is checked once.
+        const SceneObject::TransformsHeld held;
+        for (const auto& s : shapes_)
+            if (s->IsActiveAndEnabled()) {
+                const Collider2D::Bounds b = s->WorldBounds();
+                testing_.push_back({s.get(), b.centre, b.half, b.circle, s->isTrigger});
             }
+    }
+    // The same shapes in the same places as last tick touch as they did: no pair starts or ends.
+    if (testing_ == tested_) return;
+    std::swap(testing_, tested_);
+    auto bounds = [](const Tested& t) { return Collider2D::Bounds{t.centre, t.half, t.circle}; };
+
+    // Pairs touching now; `touching_` holds last tick's pairs, by identity, sorted.
+    std::vector<Key> now;
+    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> current, entered;
+    for (size_t i = 0; i < tested_.size(); ++i)
+        for (size_t j = i + 1; j < tested_.size(); ++j) {
+            const Tested& a = tested_[i];
+            const Tested& b = tested_[j];
+            if ((a.trigger || b.trigger) && Collider2D::Overlap(bounds(a), bounds(b))) {
+                const Key key{a.shape, b.shape};
+                now.push_back(key);
+                current.push_back({a.shape, b.shape});
+                if (!std::binary_search(touching_.begin(), touching_.end(), key)) entered.push_back({a.shape, b.shape});
+            }
+        }
+    std::sort(now.begin(), now.end());
 
     std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> exited;
     for (auto& [a, b] : pairs_)
-        if (a && b && !now.count({a.get(), b.get()})) exited.push_back({a, b});
+        if (a && b && !std::binary_search(now.begin(), now.end(), Key{a.get(), b.get()})) exited.push_back({a, b});
     touching_ = std::move(now);
     pairs_ = std::move(current);
 

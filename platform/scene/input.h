@@ -74,17 +74,24 @@ private:
 class Physics2D {
 public:
     void Step(Scene& scene);
-    void Clear() {
-        touching_.clear();
-        pairs_.clear();
-        shapes_.clear();
-    }
+    void Clear();
     // Shapes join when they are enabled on a shown object, so a tick never walks the whole scene.
     void Add(Collider2D& shape);
 
 private:
+    using Key = std::pair<const void*, const void*>;
+    // A shape as one tick tested it: where it lay (as Collider2D::Bounds) and whether it triggers.
+    struct Tested {
+        Collider2D* shape;
+        Vec2 centre, half;
+        bool circle;
+        bool trigger;
+        friend bool operator==(const Tested&, const Tested&) = default;
+    };
     std::vector<Ref<Collider2D>> shapes_;
-    std::set<std::pair<const void*, const void*>> touching_;
+    // The shapes as last tested, and the pairs touching then: sorted keys, and in test order.
+    std::vector<Tested> tested_, testing_;
+    std::vector<Key> touching_;
     std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> pairs_;
 };
 

@@ -61,42 +61,57 @@ void Physics3D::Clear() {
     shapes_.clear();
     touching_.clear();
     pairs_.clear();
+    tested_.clear();
 }
 
 void Physics3D::Step(Scene&) {
     if (shapes_.empty() && pairs_.empty()) return;
     std::erase_if(shapes_, [](const Ref<Collider>& s) { return !s; });
-    std::vector<Collider*> shapes;
-    std::vector<Box> boxes;
-    for (const auto& s : shapes_)
-        if (s->IsActiveAndEnabled()) {
-            shapes.push_back(s.get());
-            boxes.push_back(WorldBox(*s));
-        }
-
-    std::set<std::pair<const void*, const void*>> now;
-    std::vector<Pair> current, entered, stayed;
-    for (size_t i = 0; i < shapes.size(); ++i)
-        for (size_t j = i + 1; j < shapes.size(); ++j) {
-            if (!shapes[i]->isTrigger && !shapes[j]->isTrigger) continue;
-            if (&shapes[i]->Object() == &shapes[j]->Object() || !Overlap(boxes[i], boxes[j])) continue;
-            auto key = std::make_pair(static_cast<const void*>(shapes[i]), static_cast<const void*>(shapes[j]));
-            now.insert(key);
-            current.push_back({shapes[i], shapes[j]});
-            (touching_.count(key) ? stayed : entered).push_back({shapes[i], shapes[j]});
-        }
-    std::vector<Pair> exited;
-    for (auto& [a, b] : pairs_)
-        if (a && b && !now.count({a.get(), b.get()})) exited.push_back({a, b});
-    touching_ = std::move(now);
-    pairs_ = std::move(current);
-
+    testing_.clear();
+    {
+        // Boxes of one animal share their ancestors: each one's place is checked once.
+        const SceneObject::TransformsHeld held;
+        for (const auto& s : shapes_)
+            if (s->IsActiveAndEnabled()) {
+                const Box box = WorldBox(*s);
+                testing_.push_back({s.get(), &s->Object(), box.centre, box.half, s->isTrigger});
+            }
+    }
     auto report = [](std::vector<Pair>& list, Report what) {
         for (auto& [a, b] : list) {
             if (a && b) Tell(a->Object(), b->Object(), what);
             if (a && b) Tell(b->Object(), a->Object(), what);
         }
     };
+    // The same boxes in the same places as last tick touch as they did: every pair stays. A copy,
+    // since a report may change what is kept.
+    if (testing_ == tested_) {
+        std::vector<Pair> stayed = pairs_;
+        report(stayed, Report::Stay);
+        return;
+    }
+    std::swap(testing_, tested_);
+
+    std::vector<Key> now;
+    std::vector<Pair> current, entered, stayed;
+    for (size_t i = 0; i < tested_.size(); ++i)
+        for (size_t j = i + 1; j < tested_.size(); ++j) {
+            const Tested& a = tested_[i];
+            const Tested& b = tested_[j];
+            if (!a.trigger && !b.trigger) continue;
+            if (a.object == b.object || !Overlap({a.centre, a.half}, {b.centre, b.half})) continue;
+            const Key key{a.shape, b.shape};
+            now.push_back(key);
+            current.push_back({a.shape, b.shape});
+            (std::binary_search(touching_.begin(), touching_.end(), key) ? stayed : entered).push_back({a.shape, b.shape});
+        }
+    std::sort(now.begin(), now.end());
+    std::vector<Pair> exited;
+    for (auto& [a, b] : pairs_)
+        if (a && b && !std::binary_search(now.begin(), now.end(), Key{a.get(), b.get()})) exited.push_back({a, b});
+    touching_ = std::move(now);
+    pairs_ = std::move(current);
+
     report(exited, Report::Exit);
     report(entered, Report::Enter);
     report(stayed, Report::Stay);

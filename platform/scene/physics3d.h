@@ -3,10 +3,10 @@
 // overlap, stay on every tick they still do, and exit when they part (or one is hidden or goes).
 #pragma once
 
-#include <set>
 #include <utility>
 #include <vector>
 
+#include "platform/scene/math.h"
 #include "platform/scene/ref.h"
 
 namespace hl {
@@ -35,8 +35,19 @@ public:
 
 private:
     using Pair = std::pair<Ref<Collider>, Ref<Collider>>;
+    using Key = std::pair<const void*, const void*>;
+    // A box as one tick tested it: where it lay in the world and whether it triggers.
+    struct Tested {
+        Collider* shape;
+        const SceneObject* object;
+        Vec3 centre, half;
+        bool trigger;
+        friend bool operator==(const Tested&, const Tested&) = default;
+    };
     std::vector<Ref<Collider>> shapes_;
-    std::set<std::pair<const void*, const void*>> touching_;
+    // The boxes as last tested, and the pairs touching then: sorted keys, and in test order.
+    std::vector<Tested> tested_, testing_;
+    std::vector<Key> touching_;
     std::vector<Pair> pairs_;
 };
 

@@ -63,6 +63,9 @@ public:
     // found them: kept until objects or components come or go. Objects being destroyed stay in it
     // until they leave; callers skip them (DestroyPending).
     const std::vector<Component*>& ComponentsOfTypeName(std::string_view typeName) const;
+    // Rises whenever objects or components come or go, or an object moves in the tree: a search of
+    // the tree made at one version holds while the version does.
+    uint64_t TreeVersion() const { return treeVersion_; }
 
     // A deep copy of `original` attached under `parent` (null: a root), whose references into the
     // original's subtree point into the copy. Copies wake at once when they are shown.

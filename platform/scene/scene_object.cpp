@@ -92,23 +92,43 @@ const Affine& SceneObject::CachedLocal() const {
 
 Affine SceneObject::LocalMatrix() const { return CachedLocal(); }
 
-Affine SceneObject::WorldMatrix() const {
+namespace {
+thread_local uint64_t heldNow = 0;  // the hold in force on this thread; 0: none
+thread_local uint64_t lastHold = 0;
+}  // namespace
+
+SceneObject::TransformsHeld::TransformsHeld() : outer_(heldNow != 0) {
+    if (!outer_) heldNow = ++lastHold;
+}
+
+SceneObject::TransformsHeld::~TransformsHeld() {
+    if (!outer_) heldNow = 0;
+}
+
+const Affine& SceneObject::CurrentWorld() const {
     MatrixCache& c = matrices_;
-    bool current = c.worldStamp != 0;
-    for (const SceneObject* p = this; p; p = p->parent_) {
-        p->CachedLocal();
-        if (p->matrices_.localStamp > c.worldStamp) current = false;
+    if (heldNow != 0 && c.heldIn == heldNow) return c.world;
+    CachedLocal();
+    bool current = c.worldStamp != 0 && c.localStamp < c.worldStamp;
+    // The parent's world is made current first, and with it every local on the way to the root.
+    if (parent_) {
+        parent_->CurrentWorld();
+        if (parent_->matrices_.worldStamp > c.worldStamp) current = false;
     }
-    if (current) return c.world;
-    Affine m = c.localMatrix;
-    for (const SceneObject* p = parent_; p; p = p->parent_) m = p->matrices_.localMatrix * m;
-    c.world = m;
-    c.worldStamp = NextMatrixStamp();
+    if (!current) {
+        Affine m = c.localMatrix;
+        for (const SceneObject* p = parent_; p; p = p->parent_) m = p->matrices_.localMatrix * m;
+        c.world = m;
+        c.worldStamp = NextMatrixStamp();
+    }
+    c.heldIn = heldNow;
     return c.world;
 }
 
+Affine SceneObject::WorldMatrix() const { return CurrentWorld(); }
+
 Vec3 SceneObject::WorldPosition() const {
-    return parent_ ? parent_->WorldMatrix().Apply(transform.localPosition + AnchorOffset()) : transform.localPosition;
+    return parent_ ? parent_->CurrentWorld().Apply(transform.localPosition + AnchorOffset()) : transform.localPosition;
 }
 
 void SceneObject::SetWorldPosition(Vec3 p) {

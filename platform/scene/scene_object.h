@@ -76,6 +76,18 @@ public:
     // Where the anchored position counts from, in the parent's local units (zero unless anchored).
     Vec3 AnchorOffset() const;
     Affine WorldMatrix() const;
+    // While one is held on this thread, a world matrix found current is not checked again: for a
+    // step that reads the places of many objects and moves none (the trigger steps).
+    class TransformsHeld {
+    public:
+        TransformsHeld();
+        ~TransformsHeld();
+        TransformsHeld(const TransformsHeld&) = delete;
+        TransformsHeld& operator=(const TransformsHeld&) = delete;
+
+    private:
+        bool outer_;
+    };
     Vec3 WorldPosition() const;
     void SetWorldPosition(Vec3 p);
     Vec3 LossyScale() const;
@@ -133,8 +145,8 @@ private:
 
     // The matrices last composed for this object. Transforms are plain fields that anything may
     // write, so a change is found by comparing with the values last composed from; stamps come from
-    // one rising counter, so a world matrix is stale once any object on the way to the root has a
-    // newer local stamp. The product is formed in the same order as without the cache.
+    // one rising counter, so a world matrix is stale once its own local stamp or its parent's world
+    // stamp is newer. The product is formed in the same order as without the cache.
     struct MatrixCache {
         Transform local;
         const SceneObject* parent = nullptr;
@@ -143,8 +155,10 @@ private:
         uint64_t localStamp = 0;  // when `local` or `parent` last changed
         Affine world;
         uint64_t worldStamp = 0;  // when `world` was composed; 0: never
+        uint64_t heldIn = 0;      // the hold in which `world` was last found current
     };
     const Affine& CachedLocal() const;
+    const Affine& CurrentWorld() const;
     mutable MatrixCache matrices_;
 };
 

@@ -7,6 +7,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/base/json_depth.h"
+
 namespace hl {
 namespace {
 
@@ -143,6 +145,15 @@ std::string WriteSaveFile(const std::map<std::string, PrefValue>& values, std::s
 }
 
 std::optional<SaveFileContent> ReadSaveFile(std::string_view text, std::string& error) {
+    // A save file is text: a NUL would cut it short for many a reader, and hides what follows it.
+    if (text.find('\0') != std::string_view::npos) {
+        error = "not a save file: it holds a NUL byte";
+        return std::nullopt;
+    }
+    if (!JsonDepthWithin(text)) {
+        error = "not a save file: it nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return std::nullopt;
+    }
     Json document;
     try {
         document = Json::parse(text.begin(), text.end());

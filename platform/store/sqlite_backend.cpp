@@ -45,22 +45,6 @@ std::filesystem::path FreeAsideName(const std::filesystem::path& path, const std
     return candidate;
 }
 
-// "file:" URI of a file that nothing changes while it is read, so no lock or journal index is
-// needed; the characters a URI gives a meaning to are escaped.
-std::string ImmutableUri(const std::filesystem::path& path) {
-    std::string uri = "file:";
-    for (char c : path.string()) {
-        if (c == '%' || c == '?' || c == '#') {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
-            uri += buf;
-        } else {
-            uri += c;
-        }
-    }
-    return uri + "?immutable=1";
-}
-
 }  // namespace
 
 SqliteBackend::SqliteBackend(std::filesystem::path path, SqliteBackendOptions options)
@@ -177,7 +161,7 @@ bool SqliteBackend::MakeWritable(bool fresh, bool backup) {
 
 bool SqliteBackend::CreateInPlace() {
     // Made whole under another name and renamed, so that no start ever finds half a new store.
-    const std::filesystem::path temp = WithSuffix(path_, ".new");
+    const std::filesystem::path temp = WithSuffix(path_, ".new-" + std::to_string(::getpid()));
     std::error_code ec;
     std::filesystem::remove(temp, ec);
     std::filesystem::remove(WithSuffix(temp, "-journal"), ec);
@@ -199,6 +183,19 @@ bool SqliteBackend::CreateInPlace() {
 }
 
 void SqliteBackend::Start() {
+    if (options_.lockFolder) {
+        FolderLock::Outcome outcome;
+        std::string error;
+        lock_ = FolderLock::Take(path_, outcome, error);
+        if (outcome == FolderLock::Outcome::HeldElsewhere) {
+            heldElsewhere_ = true;
+            mode_ = Mode::Unavailable;
+            StoreDevLog(path_.string() + " is in use by another running copy of the game; it is left alone");
+            return;
+        }
+        // A folder where no lock file can be made cannot be written either: the store says so below.
+        if (outcome == FolderLock::Outcome::Unavailable) StoreDevLog(error);
+    }
     std::error_code ec;
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
     const bool exists = std::filesystem::exists(path_, ec) || CreateInPlace();
@@ -287,7 +284,7 @@ bool SqliteBackend::RestoreNewestBackup() {
             StoreDevLog("backup " + backup.path.string() + " cannot be restored (" + check.problem + ")");
             continue;
         }
-        const std::filesystem::path temp = WithSuffix(path_, ".restoring");
+        const std::filesystem::path temp = WithSuffix(path_, ".restoring-" + std::to_string(::getpid()));
         std::error_code ec;
         std::filesystem::copy_file(backup.path, temp, std::filesystem::copy_options::overwrite_existing, ec);
         if (!ec && SyncPath(temp)) std::filesystem::rename(temp, path_, ec);
@@ -362,6 +359,7 @@ std::map<std::string, PrefValue> SqliteBackend::LoadAll() {
 }
 
 bool SqliteBackend::WriteAll(std::span<const PrefChange> changes) {
+    if (heldElsewhere_) return false;
     if (mode_ != Mode::ReadWrite && !Reopen()) {
         NoteFailure(SQLITE_CANTOPEN, "opening for a save");
         return false;
@@ -390,6 +388,7 @@ bool SqliteBackend::WriteAll(std::span<const PrefChange> changes) {
 }
 
 bool SqliteBackend::ReplaceAll(const std::map<std::string, PrefValue>& values) {
+    if (heldElsewhere_) return false;
     if (mode_ != Mode::ReadWrite && !Reopen()) return false;
     int rc = Exec(db_, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) rc = Exec(db_, "DELETE FROM prefs");

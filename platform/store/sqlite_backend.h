@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/store/folder_lock.h"
 #include "platform/store/store_backend.h"
 #include "platform/store/store_file.h"
 
@@ -22,6 +23,9 @@ struct SqliteBackendOptions {
     std::string vfs;
     // Tests: false runs with synchronous=NORMAL, to show what the game's FULL keeps.
     bool fullSync = true;
+    // Hold the data folder's lock (FolderLock) for the backend's life; when another process holds
+    // it, nothing is opened and HeldByAnother() says so.
+    bool lockFolder = false;
 };
 
 // The saved state in an SQLite file (WAL journal, full sync), tagged with the game's
@@ -44,6 +48,7 @@ public:
     std::map<std::string, PrefValue> LoadAll() override;
     bool WriteAll(std::span<const PrefChange> changes) override;
     std::vector<StoreNotice> TakeNotices() override;
+    bool HeldByAnother() const override { return heldElsewhere_; }
 
     // Replaces every saved key by `values`, in one transaction (an import).
     bool ReplaceAll(const std::map<std::string, PrefValue>& values);
@@ -79,6 +84,8 @@ private:
 
     std::filesystem::path path_;
     SqliteBackendOptions options_;
+    std::unique_ptr<FolderLock> lock_;
+    bool heldElsewhere_ = false;
     std::filesystem::path movedAside_, restoredFrom_;
     Mode mode_ = Mode::Unavailable;
     bool readFile_ = false;  // the values given to the game came from the file

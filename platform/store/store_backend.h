@@ -53,6 +53,8 @@ public:
     virtual bool WriteAll(std::span<const PrefChange> changes) = 0;
     // Notices since the last call, oldest first.
     virtual std::vector<StoreNotice> TakeNotices() { return {}; }
+    // The saved game is in use by another running copy of the game: nothing was read or written.
+    virtual bool HeldByAnother() const { return false; }
 };
 
 // Keeps the "durable" values in memory, so a test or the host's relaunch can drop the store,

@@ -88,7 +88,8 @@ void PruneBackups(const std::filesystem::path& folder, int64_t utcNowTicks) {
     for (auto it = std::filesystem::directory_iterator(folder, ec);
          !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.starts_with(kPrefix) && name.ends_with(".sqlite.tmp"))
+        // Copies (and their journals) left half-made by a start that died or ran out of room.
+        if (name.starts_with(kPrefix) && name.find(".sqlite.tmp") != std::string::npos)
             std::filesystem::remove(it->path(), ec);
     }
 }

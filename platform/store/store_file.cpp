@@ -71,6 +71,20 @@ int Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
+std::string ImmutableUri(const std::filesystem::path& path) {
+    std::string uri = "file:";
+    for (char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+            uri += buf;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 bool IsDamageCode(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
@@ -190,8 +204,14 @@ StoreCheck CheckStoreFile(const std::filesystem::path& path, const char* vfs) {
     if (!std::filesystem::is_regular_file(path, ec))
         return With(StoreHealth::Damaged, std::filesystem::exists(path, ec) ? "not a file" : "missing");
     if (std::filesystem::file_size(path, ec) == 0) return With(StoreHealth::Damaged, "an empty file");
+    // Without a journal beside it the file is read as it stands, so that a look at it leaves no
+    // journal or index files behind; a journal left by a killed game must be read with it.
+    std::filesystem::path wal = path;
+    wal += "-wal";
+    const bool journal = std::filesystem::exists(wal, ec);
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, vfs);
+    int rc = journal ? sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, vfs)
+                     : sqlite3_open_v2(ImmutableUri(path).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs);
     Db db(raw);
     if (rc != SQLITE_OK) return Failed(rc, "opening it", db.get());
     // Reading a file must not fold a journal of it into it on the way out.
@@ -210,8 +230,9 @@ bool SyncPath(const std::filesystem::path& path) {
 }
 
 bool CopyStoreTo(sqlite3* db, const std::filesystem::path& target, std::string& error) {
+    // Named for this process, so that no two writers ever share a half-made copy.
     std::filesystem::path temp = target;
-    temp += ".tmp";
+    temp += ".tmp-" + std::to_string(::getpid());
     std::error_code ec;
     std::filesystem::remove(temp, ec);
     Statement vacuum;

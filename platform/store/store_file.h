@@ -86,6 +86,10 @@ StoreCheck CheckStore(sqlite3* db);
 // only ever looked at where a store is expected.
 StoreCheck CheckStoreFile(const std::filesystem::path& path, const char* vfs = nullptr);
 
+// "file:" URI of a file that nothing changes while it is read, so no lock or journal index is
+// needed (nor made beside it); the characters a URI gives a meaning to are escaped.
+std::string ImmutableUri(const std::filesystem::path& path);
+
 // Errors that mean the file's content cannot be read as a database.
 bool IsDamageCode(int rc);
 

@@ -33,6 +33,8 @@
 
 #include "app/host/content_check.h"
 #include "platform/scene/content.h"
+#include "platform/store/pref_store.h"
+#include "platform/store/sqlite_backend.h"
 
 namespace {
 
@@ -230,6 +232,17 @@ public:
             return "";
         return ReadLine();
     }
+    // A signal to the window, which must end it as closing it does; its exit code (-1 when it hangs or dies).
+    int FinishWith(int signal) {
+        ::kill(pid_, signal);
+        int status = 0;
+        for (int waited = 0; ::waitpid(pid_, &status, WNOHANG) == 0; ++waited) {
+            if (waited > 2000) return -1;  // twenty seconds: it hangs
+            ::usleep(10'000);
+        }
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
     // The end of the script: the window quits; its exit code.
     int Finish() {
         ::close(toWindow_);
@@ -337,13 +350,15 @@ protected:
         return content.string();
     }
 
-    // Every sprite and sound recipe of the game, in one sprites.json and one sounds.json.
+    // Every sprite and sound recipe of the game, in one sprites.json and one sounds.json, and the
+    // drawings its "svg" recipes name.
     static void WriteRecipes(const fs::path& content) {
         hl::Content game;
         std::string error;
         ASSERT_TRUE(game.Load(HL_CONTENT_DIR, error)) << error;
         std::ofstream(content / "sprites.json") << game.Sprites().dump(1);
         std::ofstream(content / "sounds.json") << game.Sounds().dump(1);
+        fs::copy(fs::path(HL_CONTENT_DIR) / "drawings", content / "drawings", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
 
     std::string Snap(const std::string& name) const { return "screenshot " + (dir_ / name).string(); }
@@ -544,6 +559,35 @@ TEST_F(DesktopTest, TheGameStartsOnItsStartSceneAndGoesOnToTheLaboratory) {
         const Region screen{540, 960, 1080, 1920};
         EXPECT_GT(screen.ChangedShare(start, lab), 0.3) << "the laboratory looks like the start scene";
         EXPECT_GT(InkShare(lab, label->OnCanvas()), 0.05) << "no text on screen at " << c.textAddress;
+    }
+}
+
+// The system ending the window (shutdown, Ctrl-C, a closed terminal) is an orderly end: the game is
+// saved as at a pause, even while the script waits for its next line; a second window refuses.
+TEST_F(DesktopTest, ExitSignalsSaveTheGameAndASecondWindowRefuses) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        fs::remove_all(dir_ / "data");
+        LiveWindow window(dir_);
+        ASSERT_EQ(window.Send("load 1"), "ok") << signal;
+        ASSERT_EQ(window.Send("frames 2"), "ok");
+        ASSERT_EQ(window.Send("pref set Probe int 3"), "ok");
+        ASSERT_EQ(window.Send("pref set Scene int 1"), "ok");
+        if (signal == SIGTERM) {
+            const std::string second = "SDL_AUDIODRIVER=dummy '" HL_BINARY "' --data '" + (dir_ / "data").string() +
+                                       "' --window 540x960 --frames 1 2> '" + (dir_ / "second.txt").string() + "'";
+            const int status = std::system(second.c_str());
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+            std::ifstream errors(dir_ / "second.txt");
+            const std::string said{std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>()};
+            EXPECT_NE(said.find("hybridlab is already open in another tab or window. Close it to play here."),
+                      std::string::npos) << said;
+        }
+        EXPECT_EQ(window.FinishWith(signal), 0) << signal;
+        hl::SqliteBackendOptions options;
+        options.backups = false;
+        hl::PrefStore saved(std::make_shared<hl::SqliteBackend>(hl::StorePathIn(dir_ / "data"), options));
+        EXPECT_EQ(saved.GetInt("Probe", 0), 3) << signal;
+        EXPECT_EQ(saved.GetInt("Scene", -1), 0) << signal << ": the pause handler ran";
     }
 }
 
@@ -1001,49 +1045,34 @@ TEST(DesktopContent, EverySpriteAndSoundTheScenesNameHasARecipe) {
     }
 }
 
-// Every emoji a layer of `recipe` paints, its fallbacks included.
-void CollectEmoji(const nlohmann::json& layers, std::vector<std::string>& out) {
-    if (!layers.is_array()) return;
-    for (const auto& layer : layers) {
-        if (layer.contains("emoji")) out.push_back(layer["emoji"].get<std::string>());
-        if (layer.contains("else")) CollectEmoji(layer["else"], out);
-    }
-}
 
 TEST(DesktopContent, EveryAnimalIsDrawnAsThatAnimal) {
     hl::Content game;
     std::string error;
     ASSERT_TRUE(game.Load(HL_CONTENT_DIR, error)) << error;
-    // The animal's emoji; none where Unicode has none, and the recipe paints the animal in shapes.
-    const std::map<std::string, std::string> kEmoji{
-        {"cat", "🐱"}, {"dog", "🐶"}, {"tiger", "🐯"}, {"flamingo", "🦩"}, {"panda", "🐼"}, {"horse", "🐴"},
-        {"turtle", "🐢"}, {"frog", "🐸"}, {"bee", "🐝"}, {"dragon", "🐉"}, {"chicken", "🐔"}, {"seahorse", ""},
-        {"butterfly", "🦋"}, {"kangaroo", "🦘"}, {"iguana", "🦎"}, {"shark", "🦈"}};
-    // The pictures of each animal: the mom's sprite, the dad's, their lab screens, and the hybrids.
-    const std::vector<std::pair<std::string, std::vector<std::string>>> pictures{
-        {"cat", {"cat"}}, {"dog", {"dog"}}, {"tiger", {"tiger"}}, {"flamingo", {"flamingo"}}, {"panda", {"panda"}},
-        {"horse", {"horse"}}, {"turtle", {"turtle"}}, {"frog", {"frog"}},
-        {"evolution_bee", {"bee"}}, {"evolution_dragon", {"dragon"}}, {"evolution_chicken", {"chicken"}},
-        {"evolution_seahorse", {"seahorse"}}, {"evolution_butterfly", {"butterfly"}},
-        {"evolution_kangaroo", {"kangaroo"}}, {"evolution_iguana", {"iguana"}}, {"evolution_shark", {"shark"}},
-        {"evolution_screen_seahorse", {"seahorse"}}, {"evolution_screen_bee", {"bee"}},
-        {"evolution_hybrid_cat", {"cat", "bee"}}, {"evolution_hybrid_dog", {"dog", "seahorse"}},
-        {"evolution_hybrid_tiger", {"tiger", "iguana"}}, {"evolution_hybrid_flamingo", {"flamingo", "dragon"}},
-        {"evolution_hybrid_panda", {"panda", "butterfly"}}, {"evolution_hybrid_horse", {"horse", "shark"}},
-        {"evolution_hybrid_turtle", {"turtle", "chicken"}}, {"evolution_hybrid_frog", {"frog", "kangaroo"}}};
-    for (const auto& [sprite, animals] : pictures) {
+    // The pictures of each animal: the mom's sprite, the dad's, their lab screens, and the hybrids, each
+    // the drawing of that animal (a hybrid's of its mom and dad).
+    const std::vector<std::pair<std::string, std::string>> pictures{
+        {"cat", "drawings/cat/whole.svg"}, {"dog", "drawings/dog/whole.svg"}, {"tiger", "drawings/tiger/whole.svg"},
+        {"flamingo", "drawings/flamingo/whole.svg"}, {"panda", "drawings/panda/whole.svg"},
+        {"horse", "drawings/horse/whole.svg"}, {"turtle", "drawings/turtle/whole.svg"}, {"frog", "drawings/frog/whole.svg"},
+        {"evolution_bee", "drawings/bee/whole.svg"}, {"evolution_dragon", "drawings/dragon/whole.svg"},
+        {"evolution_chicken", "drawings/chicken/whole.svg"}, {"evolution_seahorse", "drawings/seahorse/whole.svg"},
+        {"evolution_butterfly", "drawings/butterfly/whole.svg"}, {"evolution_kangaroo", "drawings/kangaroo/whole.svg"},
+        {"evolution_iguana", "drawings/iguana/whole.svg"}, {"evolution_shark", "drawings/shark/whole.svg"},
+        {"evolution_screen_seahorse", "drawings/seahorse/whole.svg"}, {"evolution_screen_bee", "drawings/bee/whole.svg"},
+        {"evolution_hybrid_cat", "drawings/hybrid/cat-bee/whole.svg"}, {"evolution_hybrid_dog", "drawings/hybrid/dog-seahorse/whole.svg"},
+        {"evolution_hybrid_tiger", "drawings/hybrid/tiger-iguana/whole.svg"},
+        {"evolution_hybrid_flamingo", "drawings/hybrid/flamingo-dragon/whole.svg"},
+        {"evolution_hybrid_panda", "drawings/hybrid/panda-butterfly/whole.svg"},
+        {"evolution_hybrid_horse", "drawings/hybrid/horse-shark/whole.svg"},
+        {"evolution_hybrid_turtle", "drawings/hybrid/turtle-chicken/whole.svg"},
+        {"evolution_hybrid_frog", "drawings/hybrid/frog-kangaroo/whole.svg"}};
+    for (const auto& [sprite, file] : pictures) {
         SCOPED_TRACE(sprite);
         ASSERT_TRUE(game.Sprites().contains(sprite));
-        std::vector<std::string> drawn, expected;
-        CollectEmoji(game.Sprites()[sprite]["layers"], drawn);
-        bool shapes = false;
-        for (const std::string& animal : animals) {
-            if (!kEmoji.at(animal).empty()) expected.push_back(kEmoji.at(animal));
-            else shapes = true;
-        }
-        EXPECT_EQ(drawn, expected);
-        // An animal without an emoji is painted in shapes of its own: several layers of them.
-        if (shapes) EXPECT_GE(game.Sprites()[sprite]["layers"].size(), expected.size() + 5);
+        EXPECT_EQ(game.Sprites()[sprite].value("svg", ""), file);
+        EXPECT_TRUE(fs::exists(fs::path(HL_CONTENT_DIR) / file));
     }
 }
 
@@ -1146,9 +1175,10 @@ TEST_F(DesktopTest, TheLuckyWheelVisiblyTurnsAndComesToRest) {
     const std::string wheel = "/Canvas/Rewards/LuckyWheelPanel/Panel/Window/Wheel";
     const Outcome run = PlayScript({
         // Past the tutorial, which hands out spins of its own: the wheel offers its bonus spin.
-        "pref set Scientist int 1", "pref set EvolutionTutorial int 4", "load 1", "frames 2",
+        // The wheel's button shows 30 s into the start.
+        "pref set Scientist int 1", "pref set EvolutionTutorial int 4", "load 1", "wait 31",
         "click /Canvas/Rewards/DailyRewards/Window/CloseButton",
-        "click /Canvas/Rewards/Hud/LuckyWheelButton", "wait 0.3",
+        "click /Canvas/Rewards/Hud/LeftPanel/LuckyWheelButton", "wait 0.3",
         "rect " + wheel,
         "sounds",
         "click /Canvas/Rewards/LuckyWheelPanel/Panel/Window/AdButton",

@@ -154,13 +154,13 @@ TEST_F(RecordedSessionTest, TheWindowsSessionReplaysInTheHostToTheSameStoreAndSc
     windowGame.dataDir = dir_ / "window";
     windowGame.contentDir = HL_CONTENT_DIR;
     windowGame.manualClock = true;
-    hl::Host played(windowGame);
-    ASSERT_TRUE(played.Start(error)) << error;
-    EXPECT_EQ(played.Execute("pref get Scientist"), "ok int 1");
-    played.Execute("dt 0.1");
-    played.Execute("wait 3");
-    ASSERT_EQ(played.Execute("scene"), "ok 1");
-    EXPECT_EQ(played.Execute("get /Canvas/Characters/SlotPanel1/Holder/0/Head#ProductClass.owned"), "ok 2");
+    auto played = std::make_unique<hl::Host>(windowGame);
+    ASSERT_TRUE(played->Start(error)) << error;
+    EXPECT_EQ(played->Execute("pref get Scientist"), "ok int 1");
+    played->Execute("dt 0.1");
+    played->Execute("wait 3");
+    ASSERT_EQ(played->Execute("scene"), "ok 1");
+    EXPECT_EQ(played->Execute("get /Canvas/Characters/SlotPanel1/Holder/0/Head#ProductClass.owned"), "ok 2");
 
     // The replay: every key and the dump at the end are checked against the window's by the replay
     // itself; the saved games must match too.
@@ -180,6 +180,7 @@ TEST_F(RecordedSessionTest, TheWindowsSessionReplaysInTheHostToTheSameStoreAndSc
     replayGame.dataDir = dir_ / "replay";
     hl::Host replayed(replayGame);
     ASSERT_TRUE(replayed.Start(error)) << error;
+    played.reset();  // one running copy of the game per data folder
     hl::Host window2(windowGame);
     ASSERT_TRUE(window2.Start(error)) << error;
     const auto keys = window2.App().Store().Keys();

@@ -122,6 +122,34 @@ TEST_F(HostFixture, BadInputGetsAnErrorLineAndTheHostGoesOn) {
     EXPECT_EQ(Run("scene"), "ok 0");
 }
 
+// What a hostile or careless line holds: words that look like the syntax inside a value, numbers that
+// are none, values nested beyond any the game uses.
+TEST_F(HostFixture, ValuesAreReadByPositionAndOnlyAsFarAsTheyMakeSense) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string deepString = "\"" + std::string(100, '[') + "\"";
+    const std::vector<std::pair<std::string, std::string>> table = {
+        {"pref set X string \"a int 5\"", "ok"},
+        {"pref get X", "ok string \"a int 5\""},
+        {"pref set Key with words float 2 string", "error expected a number"},
+        {"pref set Y int 3 float", "error expected a 32-bit integer"},
+        {"pref set Money float 1e39", "error expected a number that is finite as a 32-bit float"},
+        {"pref set Money float -1e39", "error expected a number that is finite as a 32-bit float"},
+        {"pref set Money float inf", "error expected a number that is finite as a 32-bit float"},
+        {"pref set Money float 3.4e38", "ok"},
+        {"pref get Money", "ok float 3.4e+38"},
+        {"pointer down NaN NaN", "error usage: pointer down|move|up X Y"},
+        {"pointer up inf 1", "error usage: pointer down|move|up X Y"},
+        {"pointer move 1 -inf", "error usage: pointer down|move|up X Y"},
+        {"pointer down 1e39 1", "error usage: pointer down|move|up X Y"},
+        {"set @DemoCounter.count " + deep, "error a value nests deeper than 64 levels"},
+        {"set @DemoCounter.count " + std::string(65, '[') + std::string(65, ']'), "error a value nests deeper than 64 levels"},
+        {"set @DemoCounter.count " + std::string(64, '[') + std::string(64, ']'), "error count: expected int"},
+        {"set @DemoCounter.count " + deepString, "error count: expected int"},
+        {"frames 1", "ok"},
+    };
+    for (const auto& [command, answer] : table) EXPECT_EQ(Run(command), answer) << command.substr(0, 60);
+}
+
 // A mistyped number must not hold the host for hours, nor a number that is none move the clock.
 TEST_F(HostFixture, NumbersOutsideTheirBoundsAreRefusedWithTheBound) {
     const std::string framesUsage = "error usage: frames N (0 <= N <= 10000000)";

@@ -1,10 +1,14 @@
 // `hybridlab save export|import|check`, run in-process on a data folder of its own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/save/save_command.h"
 #include "platform/store/pref_store.h"
@@ -98,6 +102,11 @@ TEST_F(SaveCommandTest, ABadFileIsRefusedAndTheCurrentSaveIsUntouched) {
         {edited, "checksum does not match"},
         {"SQLite format 3", "not whole JSON"},
         {"{\"format\": \"something-else\"}", "not a save file of this game"},
+        // Whatever follows a NUL would go unread by a reader that stops there.
+        {good + std::string(1, '\0') + "{\"keys\": []}", "holds a NUL byte"},
+        // 40 KB of a list nested 20,000 deep: refused before anything recurses into it.
+        {std::string(20000, '[') + std::string(20000, ']'), "nests deeper than 64 levels"},
+        {"{\"format\": " + std::string(65, '[') + std::string(65, ']') + "}", "nests deeper than 64 levels"},
     };
     for (const auto& [text, message] : cases) {
         fs::remove_all(BackupFolderOf(StorePathIn(home)));
@@ -111,6 +120,54 @@ TEST_F(SaveCommandTest, ABadFileIsRefusedAndTheCurrentSaveIsUntouched) {
     }
     EXPECT_EQ(Save({"import", (root / "missing.save").string(), "--data", home.string()}), 1);
     EXPECT_NE(err.find("cannot read"), std::string::npos);
+}
+
+// Only a file or a pipe holds a save; anything else is refused in one line before it is read whole.
+TEST_F(SaveCommandTest, AnInputThatIsNoFileOrTooBigIsRefused) {
+    const fs::path big = root / "big.save";
+    { std::ofstream(big, std::ios::binary) << "x"; }
+    fs::resize_file(big, kMaxSaveFileBytes + 1);
+    const std::string beyond(kMaxSaveFileBytes + 1, ' ');
+    struct Case {
+        std::string file, input, message;
+    };
+    const Case cases[] = {
+        {root.string(), "", "is a folder, not a save file"},
+        {"/dev/zero", "", "is a device or socket, not a save file"},
+        {big.string(), "", "holds more than 16 MiB"},
+        {"-", beyond, "standard input holds more than 16 MiB"},
+    };
+    const std::string before = Bytes(StorePathIn(home));
+    for (const Case& c : cases) {
+        EXPECT_EQ(Save({"import", c.file, "--data", home.string()}, c.input), 1) << c.file;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_TRUE(Bytes(StorePathIn(home)) == before);
+    }
+}
+
+TEST_F(SaveCommandTest, ASaveComesThroughAPipe) {
+    const fs::path file = root / "my.save", pipe = root / "pipe";
+    ASSERT_EQ(Save({"export", file.string(), "--data", home.string()}), 0);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string text = Bytes(file);
+    std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << text; });
+    EXPECT_EQ(Save({"import", pipe.string(), "--data", other.string()}), 0) << err;
+    writer.join();
+    EXPECT_EQ(Reopened(other).GetInt("Level", 1), 7);
+}
+
+TEST_F(SaveCommandTest, AnExportSaysWhenThereIsNoGameAndLeavesNoJournalBehind) {
+    const fs::path empty = root / "empty";
+    fs::create_directories(empty);
+    EXPECT_EQ(Save({"export", (root / "x.save").string(), "--data", empty.string()}), 1);
+    EXPECT_NE(err.find("no saved game here"), std::string::npos) << err;
+    EXPECT_EQ(err.find("damaged"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(root / "x.save"));
+
+    ASSERT_EQ(Save({"export", (root / "y.save").string(), "--data", home.string()}), 0) << err;
+    for (const char* side : {"-wal", "-shm"})
+        EXPECT_FALSE(fs::exists(StorePathIn(home).string() + side)) << side;
 }
 
 TEST_F(SaveCommandTest, CheckTellsTheHealthAndTheBackupItWouldRestore) {

@@ -218,6 +218,26 @@
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
   }
 
+  // The game's drawings: the browser decodes the SVG text as an image, which is painted at the size the
+  // game asked for and becomes a texture. Decoding takes its own time; the game asks for the state.
+  const svgStates = new Map();  // texture id -> 1 decoded, -1 failed (absent while decoding)
+  function decodeSvg(id, text, w, h) {
+    // A data address: the page's content policy takes images from the page itself and from data.
+    const url = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(text);
+    const image = new Image(w, h);
+    const done = (state) => svgStates.set(id, state);
+    image.onload = () => {
+      const paint = document.createElement('canvas');
+      paint.width = w;
+      paint.height = h;
+      paint.getContext('2d').drawImage(image, 0, 0, w, h);
+      setTexture(id, w, h, paint);
+      done(1);
+    };
+    image.onerror = () => done(-1);
+    image.src = url;
+  }
+
   function drawBatches(M) {
     const w = canvas.width, h = canvas.height;
     gl.viewport(0, 0, w, h);
@@ -454,6 +474,8 @@
     hl: {
       upload(id, ptr, w, h) { setTexture(id, w, h, Module.HEAPU8.slice(ptr, ptr + w * h * 4)); },
       drop(id) { const t = textures.get(id); if (t) { gl.deleteTexture(t); textures.delete(id); } },
+      svg: decodeSvg,
+      svgState: (id) => svgStates.get(id) || 0,
       label, measure, glyph,
       hasSound: (name) => sound.has(name),
       addSound: (name, ptr, count, rate) => sound.add(name, ptr, count, rate),

@@ -1,6 +1,8 @@
 // 2D trigger overlaps and rays from the camera.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/scene/input.h"
 #include "platform/scene/world.h"
 #include "scene_test_support.h"
@@ -46,6 +48,38 @@ TEST_F(Triggers, EnterOnceWhileTouchingThenExit) {
     sector->transform.localPosition = {3, 0, 0};
     Tick();
     EXPECT_EQ(log->seen, (std::vector<std::string>{"enter Sector 3", "exit Sector 3"}));
+}
+
+// Ticks in which nothing moves skip the pair test: whatever changes after them must still be
+// seen, however it reaches the shape (its parent, its size, its trigger flag).
+TEST_F(Triggers, ChangesAfterStillTicksAreSeenWhateverTheyTouch) {
+    SceneObject& wheel = engine->ActiveScene()->CreateRoot("Wheel");
+    sector->SetParent(&wheel, true);
+    sector->transform.localPosition = {0.8f, 0, 0};
+    auto& shape = *sector->GetComponent<Collider2D>();
+    auto& pointerShape = *pointer->GetComponent<Collider2D>();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> reports;  // over the five ticks after the change
+    };
+    const Step steps[] = {
+        {"they touch", [] {}, {"enter Sector 3"}},
+        {"nothing moves", [] {}, {}},
+        {"the parent carries the sector away", [&] { wheel.transform.localPosition = {4, 0, 0}; }, {"exit Sector 3"}},
+        {"and back", [&] { wheel.transform.localPosition = {0, 0, 0}; }, {"enter Sector 3"}},
+        {"the sector shrinks out of reach", [&] { shape.size = {0.1f, 0.1f}; }, {"exit Sector 3"}},
+        {"and grows back", [&] { shape.size = {1, 1}; }, {"enter Sector 3"}},
+        {"neither triggers", [&] { shape.isTrigger = pointerShape.isTrigger = false; }, {"exit Sector 3"}},
+        {"one triggers again", [&] { pointerShape.isTrigger = true; }, {"enter Sector 3"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        log->seen.clear();
+        step.change();
+        for (int i = 0; i < 5; ++i) Tick();
+        EXPECT_EQ(log->seen, step.reports);
+    }
 }
 
 TEST_F(Triggers, HiddenShapesDoNotTouch) {

@@ -2,6 +2,8 @@
 // depth; material parameters and materials as scene values.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/scene/camera_projection.h"
 #include "platform/scene/material_value.h"
 #include "platform/scene/physics3d.h"
@@ -58,6 +60,35 @@ TEST_F(Triggers3D, EnterThenStayEveryTickThenExitOnBothSides) {
     Tick();
     EXPECT_EQ(animalLog->seen, (Log{"enter Zone", "stay Zone", "stay Zone", "exit Zone"}));
     EXPECT_EQ(zoneLog->seen, (Log{"enter Animal", "stay Animal", "stay Animal", "exit Animal"}));
+}
+
+// A pair that stays still is reported on every tick, however long; a change after still ticks,
+// through a parent or the box itself, is seen on the next one.
+TEST_F(Triggers3D, StillPairsStayEveryTickAndChangesAfterThemAreSeen) {
+    SceneObject& holder = engine->ActiveScene()->CreateRoot("Holder");
+    zone->SetParent(&holder, true);
+    zone->transform.localPosition = {0.9f, 0, 0};
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Log reports;  // the animal's, over the three ticks after the change
+    };
+    const Step steps[] = {
+        {"they meet", [] {}, {"enter Zone", "stay Zone", "stay Zone"}},
+        {"nothing moves", [] {}, {"stay Zone", "stay Zone", "stay Zone"}},
+        {"the holder carries the zone away", [&] { holder.transform.localPosition = {3, 0, 0}; }, {"exit Zone"}},
+        {"and back", [&] { holder.transform.localPosition = {0, 0, 0}; }, {"enter Zone", "stay Zone", "stay Zone"}},
+        {"the box moves off its object", [&] { zoneBox->center = {0, 5, 0}; }, {"exit Zone"}},
+        {"and back on it", [&] { zoneBox->center = {0, 0, 0}; }, {"enter Zone", "stay Zone", "stay Zone"}},
+        {"the zone stops triggering", [&] { zoneBox->isTrigger = false; }, {"exit Zone"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        animalLog->seen.clear();
+        step.change();
+        for (int i = 0; i < 3; ++i) Tick();
+        EXPECT_EQ(animalLog->seen, step.reports);
+    }
 }
 
 TEST_F(Triggers3D, DepthAndScaleCountAndTwoSolidBoxesNeverReport) {

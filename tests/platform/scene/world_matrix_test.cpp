@@ -69,5 +69,30 @@ TEST(WorldMatrix, AKeptMatrixFollowsEveryChangeOnTheWayToTheRoot) {
     }
 }
 
+// Inside a hold, objects that share ancestors get their matrices from one check of those
+// ancestors; changes made between holds, or after the last, are seen as without a hold.
+TEST(WorldMatrix, HoldsGiveTheSameMatricesAndChangesBetweenThemAreSeen) {
+    auto engine = MakeEngine();
+    engine->SwitchScene(std::make_unique<Scene>("test", 0));
+    Scene& scene = *engine->ActiveScene();
+    SceneObject& wheel = scene.CreateRoot("Wheel");
+    SceneObject& rim = wheel.CreateChild("Rim");
+    SceneObject* sectors[] = {&rim.CreateChild("1"), &rim.CreateChild("2"), &rim.CreateChild("3")};
+    for (int i = 0; i < 3; ++i) sectors[i]->transform.localPosition = {static_cast<float>(i), 1, 0};
+    for (int turn = 0; turn < 4; ++turn) {
+        SCOPED_TRACE(turn);
+        wheel.transform.localEulerAngles.z = 30.0f * static_cast<float>(turn);
+        if (turn == 2) rim.transform.localScale = {2, 2, 1};
+        {
+            const SceneObject::TransformsHeld held;
+            const SceneObject::TransformsHeld nested;  // an inner hold is part of the outer one
+            for (SceneObject* sector : sectors) EXPECT_TRUE(SameBits(sector->WorldMatrix(), ComposedFromScratch(*sector)));
+            EXPECT_TRUE(SameBits(rim.WorldMatrix(), ComposedFromScratch(rim)));
+        }
+        sectors[1]->transform.localPosition.y += 0.5f;  // after the hold: seen without one
+        EXPECT_TRUE(SameBits(sectors[1]->WorldMatrix(), ComposedFromScratch(*sectors[1])));
+    }
+}
+
 }  // namespace
 }  // namespace hl
