@@ -10,25 +10,19 @@ namespace hl {
 class AutoTap : public CycledBoost {
     HL_COMPONENT(AutoTap)
 
-    static constexpr float kClickWindow = 30, kClaimSeconds = 60, kTapEvery = 0.2f;
+    static constexpr float kClickWindow = 30, kTapEvery = 0.2f;
 
     bool TapBool = false;   // running
     float TapCount = 0;     // seconds towards the next press
     Ref<Button> tapButton;
     Ref<SceneObject> tapx3;  // the triple-tap button: while it shows, this one parks further left
 
-    AutoTap() : CycledBoost(kClickWindow) {}
+    AutoTap() : CycledBoost(kClickWindow, {.claim = 60, .holdOnClaim = true, .panelClosed = 60, .end = 60}) {}
 
-    void Start() override;
     void Update(float dt) override;
-
-    void SetTaptoPerSecond();
-    void SetTaptoPerSecondWithFloat(float f);
-    void SetTaptoNormal();
-    void Count(float dt);
-    void Countdown(float dt);
-    void ClosePanel();
-    void SetImageDisability() { SetImageDisabilityOf(); }
+    void SetTaptoPerSecond() { Claim(); }
+    void SetTaptoPerSecondWithFloat(float f) { Grant(f); }
+    void SetTaptoNormal() { BackToOffer(); }
 
     void StartForSeconds(float seconds) override { SetTaptoPerSecondWithFloat(seconds); }
     bool ShowObjectOnRestore() const override { return true; }
@@ -36,7 +30,11 @@ class AutoTap : public CycledBoost {
     void Describe(Fields& f) override;
 
 private:
-    void Run(float seconds);
+    bool Running() const override { return TapBool; }
+    void StartRunning() override;
+    // The time keeps its last value, 0 or a little below, and the next claim adds to it.
+    void EndRun() override;
+    void Park() override;
 };
 
 }  // namespace hl

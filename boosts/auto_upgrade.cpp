@@ -1,21 +1,12 @@
 #include "boosts/auto_upgrade.h"
 
-#include "boosts/boost_count_script.h"
 #include "boosts/boost_support.h"
-#include "boosts/wander_motion.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
 
 namespace hl {
 
 HL_REGISTER_COMPONENT(AutoUpgrade);
-
-void AutoUpgrade::Start() {
-    flashImage = Object().Child(1);
-    countBool = true;
-    clickCountDown = kClickWindow;
-    clickCountDownBool = true;
-}
 
 // A container counts when it and its grandparent, the slot panel, are shown: the boost buys in the
 // slot the player sees, never in the hidden buttons of a slot behind another.
@@ -46,56 +37,12 @@ void AutoUpgrade::ClickButton(Ref<SceneObject> cont) {
     if (cont && presser_.PressFirstAffordablePart(*cont)) TapCount -= kBuyEvery;
 }
 
-void AutoUpgrade::Count(float dt) {
-    if (TapBool) {
-        Countdown(dt);
-        return;
-    }
-    if (ClickWindowRunsOut(dt)) Object().SetActive(false);
-}
-
-void AutoUpgrade::Countdown(float dt) {
-    if (WanderMotion* wander = Wander()) wander->SetToStartPos();
-    ShowAndCountDown(dt);
-    if (Multipletime > 0) return;
-    Show(countdownTextBackGround, false);
+void AutoUpgrade::EndRun() {
     TapBool = false;
     SetTaptoNormal();
 }
 
-void AutoUpgrade::Run(float seconds) {
-    TapBool = true;
-    Show(flashImage, false);
-    if (countImage) Show(&countImage->Object(), false);
-    clickCountDownBool = false;
-    Multipletime += seconds;
-    clickCountDown = kClickWindow;
-    if (BoostCountScript* cycle = Cycle()) cycle->count = 90;  // the cycle is not held
-    Show(panel, false);
-}
-
-void AutoUpgrade::SetTaptoPerSecond() { Run(kClaimSeconds); }
-
-void AutoUpgrade::SetTaptoNormal() {
-    clickCountDown = kClickWindow;
-    clickCountDownBool = true;
-    Release(90);
-    Show(flashImage, true);
-    if (countImage) Show(&countImage->Object(), true);
-    Show(panel, false);
-    Object().SetActive(false);
-}
-
 void AutoUpgrade::OpenPanel() { Show(panel, true); }
-
-void AutoUpgrade::ClosePanel() {
-    if (!TapBool) {
-        clickCountDown = kClickWindow;
-        Release(90);
-        Object().SetActive(false);
-    }
-    Show(panel, false);
-}
 
 void AutoUpgrade::Describe(Fields& f) {
     WanderingBoost::Describe(f);

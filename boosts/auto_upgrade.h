@@ -18,28 +18,27 @@ class AutoUpgrade : public WanderingBoost {
     Ref<SceneObject> character1Container, character2Container, character3Container;
     Ref<SceneObject> character4Container, character5Container, character6Container;
 
-    AutoUpgrade() : WanderingBoost(kClickWindow) {}
+    // The cycle is not held by a claim.
+    AutoUpgrade() : WanderingBoost(kClickWindow, {.claim = 90, .holdOnClaim = false, .panelClosed = 90, .end = 90}) {}
 
-    void Start() override;
     void Update(float dt) override;
-
-    void SetTaptoPerSecond();
-    void SetTaptoNormal();
-    void Count(float dt);
-    void Countdown(float dt);
+    void SetTaptoPerSecond() { Run(kClaimSeconds); }
+    void SetTaptoNormal() { BackToOffer(); }
     void OpenPanel();
-    void ClosePanel();
-    void SetImageDisability() { SetImageDisabilityOf(); }
     void ClickButton(Ref<SceneObject> cont);
-
     // Not restored across scenes; a timed start is a claim of `seconds`.
     void StartForSeconds(float seconds) override { Run(seconds); }
 
     void Describe(Fields& f) override;
 
 private:
-    void Run(float seconds);
+    bool Running() const override { return TapBool; }
+    void StartRunning() override { TapBool = true; }
+    void EndRun() override;
+    // Its window counts from the start, whatever time is left.
+    bool CountsAtStart() const override { return true; }
     SceneObject* QualifyingContainer() const;
+
     PartPresser presser_;
 };
 

@@ -5,6 +5,7 @@
 #include "core/gain_incoming.h"
 #include "core/game_manager.h"
 #include "core/money.h"
+#include "core/number_text.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/input.h"
 #include "platform/scene/registry.h"

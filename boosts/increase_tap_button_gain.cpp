@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/game_manager.h"
 #include "core/money.h"
+#include "core/number_text.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
@@ -29,8 +29,7 @@ Image* IncreaseTapButtonGain::DnaIcon() const {
 }
 
 void IncreaseTapButtonGain::Start() {
-    if (Image* panel = GetComponent<Image>()) oldpanelmage = panel->sprite;
-    if (Image* dna = DnaIcon()) olddnaImage = dna->sprite;
+    TakeAffordableLook(DnaIcon(), GetComponent<Image>());
     if (purchaseButton) {
         Ref<IncreaseTapButtonGain> self(this);
         purchaseButton->onClick.AddListener([self] {
@@ -82,27 +81,13 @@ void IncreaseTapButtonGain::RaiseLevel() {
     store.SetFloat(levelKey_, store.GetFloat(levelKey_, 1.0f) + 1.0f);
 }
 
-void IncreaseTapButtonGain::SetPanelColor(float m, Button* b, Image* dna) {
-    if (!b || !b->Object().ActiveInHierarchy()) return;
-    const bool affordable = !(m > Balance());
-    if (SceneObject* parent = b->Object().Parent())
-        if (Image* panel = parent->GetComponent<Image>()) panel->sprite = affordable ? oldpanelmage : greyPanelImage;
-    if (Image* tint = b->GetComponent<Image>()) tint->color = affordable ? colorGreen : colorGrey;
-    if (dna) dna->sprite = affordable ? olddnaImage : greyDnaImage;
-}
-
 void IncreaseTapButtonGain::Describe(Fields& f) {
     Component::Describe(f);
     f.Ref("currentRevenueMultipilier", currentRevenueMultipilier);
     f.Ref("buttonText", buttonText);
     f.Ref("purchaseButton", purchaseButton);
     f.Ref("adButton", adButton);
-    f.Field("oldpanelmage", oldpanelmage);
-    f.Field("olddnaImage", olddnaImage);
-    f.Field("greyPanelImage", greyPanelImage);
-    f.Field("greyDnaImage", greyDnaImage);
-    f.Field("colorGreen", colorGreen);
-    f.Field("colorGrey", colorGrey);
+    DescribePaint(f);
     f.Field("needMoney", needMoney);
     f.Field("increaseMult", increaseMult);
     f.Action("ButtonClicked", &IncreaseTapButtonGain::ButtonClicked);

@@ -4,24 +4,20 @@
 
 #include <string>
 
-#include "platform/scene/component.h"
+#include "core/price_paint.h"
 #include "platform/scene/math.h"
 #include "platform/scene/ui.h"
 #include "platform/store/pref_store.h"
 
 namespace hl {
 
-class IncreaseTapButtonGain : public Component {
+class IncreaseTapButtonGain : public PricePaint {
     HL_COMPONENT(IncreaseTapButtonGain)
 
     Ref<Text> currentRevenueMultipilier;
     Ref<Text> buttonText;          // found at start: the text of the purchase button's first child
     Ref<Button> purchaseButton;    // its second child holds the DNA icon
     Ref<Button> adButton;          // its reward, ButtonClickedAd, is bound in the scene
-    std::string oldpanelmage, olddnaImage;  // taken from the scene at start
-    std::string greyPanelImage, greyDnaImage;
-    Color colorGreen{0.30f, 0.69f, 0.31f, 1};
-    Color colorGrey{0.6f, 0.6f, 0.6f, 1};
     float needMoney = 0;     // the price of the next level
     float increaseMult = 0;  // kept for the scene; nothing reads it
 
@@ -30,7 +26,6 @@ class IncreaseTapButtonGain : public Component {
 
     void ButtonClicked();
     void ButtonClickedAd();
-    void SetPanelColor(float m, Button* b, Image* dna);
 
     // The DNA price of the next upgrade at level L: 125000 at level 1, else 3^L x 125000.
     static float PriceAtLevel(float level);

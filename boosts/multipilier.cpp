@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "boosts/boost_count_script.h"
 #include "boosts/boost_support.h"
 #include "boosts/multipilier_counter.h"
 #include "core/gain_incoming.h"
@@ -20,11 +19,9 @@ namespace {
 constexpr Color kPureRed{1, 0, 0, 1};
 }
 
-// The income engine on the object named "GameManager", found once.
+// Found once.
 GainIncoming* Multipilier::Income() {
-    if (!income_)
-        if (SceneObject* manager = GetScene().FindAnywhere("GameManager", true))
-            income_ = manager->GetComponent<GainIncoming>();
+    if (!income_) income_ = GainIncoming::OnGameManager(GetScene());
     return income_.get();
 }
 
@@ -44,11 +41,7 @@ void Multipilier::Start() {
 
 void Multipilier::Update(float dt) {
     Count(dt);
-    if (!clickCountDownBool) return;
-    clickCountDown -= dt;
-    if (countImage) countImage->SetFill(clickCountDown / kClickWindow);
-    if (clickCountDown >= 0) return;
-    clickCountDown = kClickWindow;
+    if (!ClickWindowStep(dt)) return;
     if (countImage) countImage->SetFill(1);
     if (MultipilierCounter* counter = Counter()) {
         counter->SetMoveToStartPos();
@@ -61,7 +54,7 @@ void Multipilier::Count(float dt) {
 }
 
 void Multipilier::Countdown(float dt) {
-    timeLabel_.Show(uıCountDownText.get(), Multipletime, /*withHours=*/false);
+    ShowTime(/*withHours=*/false);
     Multipletime = std::clamp(Multipletime - dt, 0.0f, kLongestRun);
     if (mult3CountDownImage) mult3CountDownImage->SetFill(Multipletime / kClaimSeconds);
     TintLastSeconds(uıCountDownText.get(), Multipletime, kPureRed);
@@ -123,24 +116,8 @@ void Multipilier::SetMultipilerToNormal() {
     }
 }
 
-// Hides the button and its highlight while its cycle counts and a long run is left; nothing in the
-// game calls it.
-void Multipilier::SetImageDisability() {
-    SceneObject* parent = Object().Parent();
-    auto* cycle = parent ? parent->GetComponent<BoostCountScript>() : nullptr;
-    const bool hide = cycle && cycle->count > 0 && Multipletime >= 60;
-    if (auto* image = GetComponent<Image>()) image->SetEnabled(!hide);
-    Show(flashImage, !hide);
-}
-
 void Multipilier::Describe(Fields& f) {
-    TimedBoost::Describe(f);
-    f.Field("clickCountDown", clickCountDown);
-    f.Field("clickCountDownBool", clickCountDownBool);
-    f.Ref("countImage", countImage);
-    f.Ref("flashImage", flashImage);
-    f.Ref("uıCountDownText", uıCountDownText);
-    f.Field("countBool", countBool);
+    BoostButton::Describe(f);
     f.Ref("x3Image", x3Image);
     f.Ref("playImage", playImage);
     f.Ref("descriptionText", descriptionText);

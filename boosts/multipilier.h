@@ -3,26 +3,18 @@
 // parent's MultipilierCounter) and waits 55 s for a claim.
 #pragma once
 
-#include "boosts/boost_support.h"
-#include "core/timed_boost.h"
-#include "platform/scene/ui.h"
+#include "boosts/boost_button.h"
 
 namespace hl {
 
 class GainIncoming;
 class MultipilierCounter;
 
-class Multipilier : public TimedBoost {
+class Multipilier : public BoostButton {
     HL_COMPONENT(Multipilier)
 
     static constexpr float kClickWindow = 55, kClaimSeconds = 120, kLongestRun = 10000;
 
-    float clickCountDown = kClickWindow;
-    bool clickCountDownBool = false;
-    Ref<Image> countImage;             // the click-window gauge
-    Ref<SceneObject> flashImage;       // found at start: the button's second child
-    Ref<Text> uıCountDownText;
-    bool countBool = false;
     Ref<SceneObject> x3Image, playImage, descriptionText;  // shown while offered
     Ref<SceneObject> x3ImageAfterPressed;                  // shown while running
     Ref<Image> mult3CountDownImage;                        // filled by the remaining time
@@ -30,6 +22,8 @@ class Multipilier : public TimedBoost {
     Ref<SceneObject> boostlightining1, boostlightining2;   // the boost pair
     Ref<SceneObject> target;
     Vec3 multSpriteStartPos;
+
+    Multipilier() : BoostButton(kClickWindow) {}
 
     void Start() override;
     void Update(float dt) override;
@@ -40,7 +34,7 @@ class Multipilier : public TimedBoost {
     void Count(float dt);
     void Countdown(float dt);
     void ClosePanel() {}
-    void SetImageDisability();
+    void SetImageDisability() { SwitchImages(); }
 
     void StartForSeconds(float seconds) override { SetMultipilerToX3WithWheels(seconds); }
 
@@ -53,7 +47,6 @@ private:
     Button* OwnButton() const { return GetComponent<Button>(); }
 
     Ref<GainIncoming> income_;
-    TimeLabel timeLabel_;
 };
 
 }  // namespace hl

@@ -6,6 +6,7 @@
 #include "core/gain_incoming.h"
 #include "core/game_manager.h"
 #include "core/money.h"
+#include "core/number_text.h"
 #include "core/product_class.h"
 #include "platform/scene/animation.h"
 #include "platform/scene/engine.h"

@@ -11,23 +11,16 @@ class TapButton;
 class Tapx3 : public CycledBoost {
     HL_COMPONENT(Tapx3)
 
-    static constexpr float kClickWindow = 15, kClaimSeconds = 60;
+    static constexpr float kClickWindow = 15;
 
     Ref<SceneObject> mult3Sprite;  // shown while running
     Ref<SceneObject> mult3Icon;    // shown while offered
 
-    Tapx3() : CycledBoost(kClickWindow) {}
+    Tapx3() : CycledBoost(kClickWindow, {.claim = 60, .holdOnClaim = true, .panelClosed = 75, .end = std::nullopt}) {}
 
-    void Start() override;
-    void Update(float dt) override;
-
-    void SetMultipiliertox3();
-    void SetMultipiliertox3WithFloat(float time);
-    void SetMultipiliertoNormal();
-    void Count(float dt);
-    void Countdown(float dt);
-    void ClosePanel();
-    void SetImageDisability() { SetImageDisabilityOf(); }
+    void SetMultipiliertox3() { Claim(); }
+    void SetMultipiliertox3WithFloat(float time) { Grant(time); }
+    void SetMultipiliertoNormal() { BackToOffer(); }
 
     void StartForSeconds(float seconds) override { SetMultipiliertox3WithFloat(seconds); }
     bool ShowObjectOnRestore() const override { return true; }
@@ -35,8 +28,10 @@ class Tapx3 : public CycledBoost {
     void Describe(Fields& f) override;
 
 private:
-    bool Running() const;
-    void Run(float seconds);
+    bool Running() const override;
+    void StartRunning() override;
+    void StopRunning() override;
+    void EndRun() override;
 };
 
 }  // namespace hl

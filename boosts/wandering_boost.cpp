@@ -9,81 +9,128 @@
 
 namespace hl {
 
-BoostCountScript* WanderingBoost::Cycle() const {
-    SceneObject* parent = Object().Parent();
-    return parent ? parent->GetComponent<BoostCountScript>() : nullptr;
-}
-
 // Found once: the motion sits on the button's own object.
 WanderMotion* WanderingBoost::Wander() {
     if (!wander_ || &wander_->Object() != &Object()) wander_ = GetComponent<WanderMotion>();
     return wander_.get();
 }
 
-void WanderingBoost::Hold(float count) {
-    if (BoostCountScript* cycle = Cycle()) {
-        cycle->count = count;
-        cycle->countBool = false;
-    }
-}
-
-void WanderingBoost::Release() {
-    if (BoostCountScript* cycle = Cycle()) cycle->countBool = true;
-}
-
-void WanderingBoost::Release(float count) {
-    if (BoostCountScript* cycle = Cycle()) {
-        cycle->count = count;
-        cycle->countBool = true;
-    }
-}
-
-bool WanderingBoost::ClickWindowRunsOut(float dt) {
-    if (WanderMotion* wander = Wander()) wander->moveBool = true;
-    if (!clickCountDownBool) return false;
-    clickCountDown -= dt;
-    if (countImage) countImage->SetFill(clickCountDown / window_);
-    if (clickCountDown >= 0) return false;
-    clickCountDown = window_;
-    return true;
-}
-
-void WanderingBoost::ShowAndCountDown(float dt) {
-    Show(countdownTextBackGround, true);
-    timeLabel_.Show(uıCountDownText.get(), Multipletime, /*withHours=*/true);
-    Multipletime -= dt;
-}
-
-void WanderingBoost::SetImageDisabilityOf() {
+void WanderingBoost::MoveCycle(std::optional<float> count, bool release) {
     BoostCountScript* cycle = Cycle();
-    const bool hide = cycle && cycle->count > 0 && Multipletime >= 60;
-    if (auto* image = GetComponent<Image>()) image->SetEnabled(!hide);
-    Show(flashImage, !hide);
+    if (!cycle) return;
+    if (count) cycle->count = *count;
+    if (release) cycle->countBool = true;
 }
+
+void WanderingBoost::Start() {
+    flashImage = Object().Child(1);
+    countBool = true;
+    clickCountDown = Window();
+    clickCountDownBool = CountsAtStart();
+}
+
+void WanderingBoost::Count(float dt) {
+    if (Running()) {
+        Countdown(dt);
+        return;
+    }
+    if (WanderMotion* wander = Wander()) wander->moveBool = true;
+    if (ClickWindowStep(dt)) WindowRanOut();
+}
+
+void WanderingBoost::Park() {
+    if (WanderMotion* wander = Wander()) wander->SetToStartPos();
+}
+
+void WanderingBoost::Countdown(float dt) {
+    Park();
+    Show(countdownTextBackGround, true);
+    ShowTime(/*withHours=*/true);
+    Multipletime -= dt;
+    AfterStep();
+    if (Multipletime > 0) return;
+    EndDisplay();
+    EndRun();
+}
+
+void WanderingBoost::WindowRanOut() { Object().SetActive(false); }
+
+void WanderingBoost::EndDisplay() { Show(countdownTextBackGround, false); }
+
+void WanderingBoost::Run(float seconds) {
+    StartRunning();
+    Show(flashImage, false);
+    if (countImage) Show(&countImage->Object(), false);
+    clickCountDownBool = false;
+    Multipletime += seconds;
+    clickCountDown = Window();
+    if (cycle_.holdOnClaim) {
+        if (BoostCountScript* cycle = Cycle()) {
+            cycle->count = cycle_.claim;
+            cycle->countBool = false;
+        }
+    } else {
+        MoveCycle(cycle_.claim, false);
+    }
+    Show(panel, false);
+}
+
+void WanderingBoost::BackToOffer() {
+    StopRunning();
+    clickCountDown = Window();
+    clickCountDownBool = true;
+    MoveCycle(cycle_.end, true);
+    Show(flashImage, true);
+    if (countImage) Show(&countImage->Object(), true);
+    Show(panel, false);
+    Object().SetActive(false);
+}
+
+void WanderingBoost::ClosePanel() {
+    if (!Running()) {
+        clickCountDown = Window();
+        MoveCycle(cycle_.panelClosed, true);
+        Object().SetActive(false);
+    }
+    HidePanel();
+}
+
+void WanderingBoost::HidePanel() { Show(panel, false); }
 
 void WanderingBoost::Describe(Fields& f) {
-    TimedBoost::Describe(f);
-    f.Field("clickCountDown", clickCountDown);
-    f.Field("clickCountDownBool", clickCountDownBool);
-    f.Ref("countImage", countImage);
-    f.Ref("flashImage", flashImage);
-    f.Ref("uıCountDownText", uıCountDownText);
+    BoostButton::Describe(f);
     f.Ref("countdownTextBackGround", countdownTextBackGround);
     f.Ref("panel", panel);
     f.Ref("claimButton", claimButton);
     f.Ref("countText", countText);
-    f.Field("countBool", countBool);
 }
 
 // ---------------------------------------------------------------------------------------------
 
-void CycledBoost::RecordPanelStart() {
+void CycledBoost::Start() {
+    WanderingBoost::Start();
     if (panel) panelStartPos = panel->WorldPosition();
 }
 
+void CycledBoost::Claim() {
+    Eng().GetHaptics().LightPulse();
+    if (!Running()) CallClock();
+    Run(kClaimSeconds);
+}
+
+void CycledBoost::Grant(float seconds) {
+    Object().SetActive(true);
+    flashImage = Object().Child(1);
+    Run(seconds);
+}
+
+void CycledBoost::StartRunning() { ResetBadge(extraTimeSprite.get(), extraTimeBool); }
+
+void CycledBoost::StopRunning() { ResetBadge(extraTimeSprite.get(), extraTimeBool); }
+
 void CycledBoost::OpenPanel() { SlidePanelIn(Eng(), panel.get(), target.get()); }
 
-void CycledBoost::SlidePanelBack() { SlidePanelOut(Eng(), panel.get(), panelStartPos); }
+void CycledBoost::HidePanel() { SlidePanelOut(Eng(), panel.get(), panelStartPos); }
 
 void CycledBoost::PanelSetActiveFalse() { Show(panel, false); }
 
@@ -92,13 +139,19 @@ void CycledBoost::CallClock() {
     if (auto* clock = instantDnaClock->GetComponent<ClockBoost>()) clock->setActiveBool = true;
 }
 
-void CycledBoost::LastSeconds() {
+void CycledBoost::WindowRanOut() {
+    MoveCycle(std::nullopt, true);
+    CallClock();
+    Object().SetActive(false);
+}
+
+void CycledBoost::AfterStep() {
     TintLastSeconds(uıCountDownText.get(), Multipletime, redColor);
     if (extraTimeBool && Multipletime <= 15) ShowBadge(extraTimeSprite.get(), extraTimeBool, "ExtraTimeSpriteAnim");
 }
 
 void CycledBoost::EndDisplay() {
-    Show(countdownTextBackGround, false);
+    WanderingBoost::EndDisplay();
     if (uıCountDownText) uıCountDownText->color = Color{};
 }
 

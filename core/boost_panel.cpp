@@ -1,8 +1,8 @@
 #include "core/boost_panel.h"
 
-#include "core/game_manager.h"
 #include "core/gain_incoming.h"
 #include "core/money.h"
+#include "core/number_text.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
@@ -43,8 +43,7 @@ void BoostPanel::Start() {
         increaseOfflineTimeButton->onClick.AddListener([self] {
             if (self) self->IncreaseOfflineTime();
         });
-    if (Image* dna = DnaIcon(increaseOfflinePercentButton)) olddnaImage = dna->sprite;
-    if (Image* background = Background(increaseOfflinePercentButton)) oldpanelmage = background->sprite;
+    TakeAffordableLook(DnaIcon(increaseOfflinePercentButton), Background(increaseOfflinePercentButton));
     PrefStore& store = Eng().Store();
     _nextIncreaseOfflinePercentMoney = store.GetFloat("IncreaseOfflinePercentMoney", 270270.0f);
     _nextIncreaseOfflineTimeMoney = store.GetFloat("IncreaseOfflineTimeMoney", 270270.0f);
@@ -74,16 +73,6 @@ void BoostPanel::ClosePanel() {
     Eng().GetHaptics().LightPulse();
     Object().SetActive(false);
     if (wholeSaleButton) wholeSaleButton->SetActive(true);
-}
-
-void BoostPanel::SetPanelColor(float m, Button* b, Image* dna) {
-    if (!b || !b->Object().ActiveInHierarchy()) return;
-    const bool affordable = !(m > Balance());
-    if (SceneObject* parent = b->Object().Parent())
-        if (Image* background = parent->GetComponent<Image>())
-            background->sprite = affordable ? oldpanelmage : greyPanelImage;
-    if (Image* tint = b->GetComponent<Image>()) tint->color = affordable ? colorGreen : colorGrey;
-    if (dna) dna->sprite = affordable ? olddnaImage : greyDnaImage;
 }
 
 void BoostPanel::SetText() {
@@ -175,12 +164,7 @@ void BoostPanel::Describe(Fields& f) {
     f.Field("nextIncreaseOfflineTimeMoney", nextIncreaseOfflineTimeMoney);
     f.Field("_nextIncreaseOfflinePercentMoney", _nextIncreaseOfflinePercentMoney);
     f.Field("_nextIncreaseOfflineTimeMoney", _nextIncreaseOfflineTimeMoney);
-    f.Field("olddnaImage", olddnaImage);
-    f.Field("oldpanelmage", oldpanelmage);
-    f.Field("greyDnaImage", greyDnaImage);
-    f.Field("greyPanelImage", greyPanelImage);
-    f.Field("colorGreen", colorGreen);
-    f.Field("colorGrey", colorGrey);
+    DescribePaint(f);
     f.Action("BoostPanelClicked", &BoostPanel::BoostPanelClicked);
     f.Action("ClosePanel", &BoostPanel::ClosePanel);
     f.Action("IncreaseOfflinePercent", &BoostPanel::IncreaseOfflinePercent);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/scene/component.h"
+#include "core/price_paint.h"
 #include "platform/scene/math.h"
 #include "platform/scene/ui.h"
 
@@ -12,7 +12,7 @@ namespace hl {
 
 class GainIncoming;
 
-class BoostPanel : public Component {
+class BoostPanel : public PricePaint {
     HL_COMPONENT(BoostPanel)
 
     Ref<GainIncoming> offlineIncoming;
@@ -27,10 +27,6 @@ class BoostPanel : public Component {
     float nextIncreaseOfflineTimeMoney = 0;  // a price in DNA, not a time
     float _nextIncreaseOfflinePercentMoney = 270270;  // prices last paid
     float _nextIncreaseOfflineTimeMoney = 270270;
-    std::string olddnaImage, oldpanelmage;  // taken from the scene at start
-    std::string greyDnaImage, greyPanelImage;
-    Color colorGreen{0.30f, 0.69f, 0.31f, 1};
-    Color colorGrey{0.6f, 0.6f, 0.6f, 1};
 
     void Start() override;
     void FixedUpdate() override;
@@ -43,7 +39,6 @@ class BoostPanel : public Component {
     void AdIncreaseOfflinePercent();
     void AdIncreaseOfflineTime();
     void SetText();
-    void SetPanelColor(float m, Button* b, Image* dna);
 
     void Describe(Fields& f) override;
 

@@ -6,6 +6,7 @@
 #include "core/feature_hooks.h"
 #include "core/game_manager.h"
 #include "core/money.h"
+#include "core/number_text.h"
 #include "core/product_class.h"
 #include "platform/analytics/dev_log.h"
 #include "platform/scene/engine.h"
@@ -21,6 +22,16 @@ constexpr int32_t kSecondsPerDay = 24 * 60 * 60;
 }  // namespace
 
 HL_REGISTER_COMPONENT(GainIncoming);
+
+GainIncoming* GainIncoming::OnGameManager(const Scene& scene) {
+    SceneObject* manager = scene.FindAnywhere("GameManager", true);
+    return manager ? manager->GetComponent<GainIncoming>() : nullptr;
+}
+
+float GainIncoming::GainsIn(const Scene& scene) {
+    const GainIncoming* income = OnGameManager(scene);
+    return income ? income->gains : 0.0f;
+}
 HL_REGISTER_COMPONENT(CloseOfflineGainPanel);
 
 void GainIncoming::ResolveKeys() {

@@ -24,6 +24,10 @@ class GainIncoming : public SceneSingleton<GainIncoming> {
     HL_COMPONENT(GainIncoming)
 
     static inline const Ref<GainIncoming>& instance = LiveInstance;
+    // The income engine on the scene's "GameManager" object, where the game keeps it; null without one.
+    static GainIncoming* OnGameManager(const Scene& scene);
+    // Its income per second (0 without one), the unit of the DNA rewards.
+    static float GainsIn(const Scene& scene);
 
     float gains = 0;        // income per second of all parts, without the triple-income factor
     float multipilier = 1;  // 3 while the triple-income boost runs

@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include "core/feature_hooks.h"
+#include "core/number_text.h"
+#include "core/saved_keys.h"
 #include "platform/base/portable.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
@@ -21,76 +23,6 @@
 namespace hl {
 
 HL_REGISTER_COMPONENT(GameManager);
-
-// ---------------------------------------------------------------------------------------------
-// Number texts
-
-std::string FixedTwo(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    if (value == 0) value = 0;  // no "-0.00" for a negative zero
-    // The only binary values exactly halfway between two hundredths are odd multiples of 1/8
-    // (x.125, x.375, ...). Nudging those one step away from zero makes the correctly rounded
-    // two-decimal form round them away from zero; every other value rounds to its nearest.
-    const double eighths = value * 8;
-    if (std::trunc(eighths) == eighths && std::fmod(eighths, 2.0) != 0)
-        value = std::nextafter(value, value > 0 ? HUGE_VAL : -HUGE_VAL);
-    return FixedText(value, 2);
-}
-
-namespace {
-
-struct Band {
-    double from;
-    const char* suffix;
-};
-
-// From 10^12 on, the bounds are the 32-bit floats nearest to the powers of ten, so that a float
-// balance of 10^12 lands on the "T" bound exactly.
-const std::array<Band, 9> kBands = {{
-    {1000.0, "K"},
-    {1000000.0, "M"},
-    {1000000000.0, "B"},
-    {static_cast<double>(1e12f), "T"},
-    {static_cast<double>(1e15f), "aa"},
-    {static_cast<double>(1e18f), "ab"},
-    {static_cast<double>(1e21f), "ac"},
-    {static_cast<double>(1e24f), "ad"},
-    {static_cast<double>(1e27f), "ae"},
-}};
-
-}  // namespace
-
-std::string ShortenedText(double numb) {
-    // A balance is always finite; anything else shows as the nearest amount a balance can be.
-    if (std::isnan(numb)) numb = 0;
-    if (std::isinf(numb)) numb = std::copysign(double(std::numeric_limits<float>::max()), numb);
-    if (numb < 1000) return FixedTwo(numb);
-    size_t band = kBands.size() - 1;
-    for (size_t i = 0; i + 1 < kBands.size(); ++i) {
-        if (numb >= kBands[i].from && numb < kBands[i + 1].from) {
-            band = i;
-            break;
-        }
-    }
-    return FixedTwo(numb / kBands[band].from) + kBands[band].suffix;
-}
-
-std::string TimeOfDayText(int64_t seconds) {
-    const int64_t s = std::llabs(seconds) % 86400;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60),
-                  static_cast<int>(s % 60));
-    return buf;
-}
-
-std::string GeneralText(float value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
-    return buf;
-}
 
 std::string GameManager::GetShortenedText(double numb) { return ShortenedText(numb); }
 
@@ -146,62 +78,57 @@ namespace {
 
 float SavedTime(const TimedBoost& boost) { return boost.Multipletime > 0 ? boost.Multipletime : 0.0f; }
 
+// The timed boosts kept across scenes, each under its saved key, in the order they are restored: the
+// discount resets the professor countdown to 140 s, and the gift adds its seconds to the triple
+// income, triple tap and automatic tap restored before it.
+struct KeptBoost {
+    const char* key;
+    Ref<TimedBoost> GameManager::*boost;
+};
+constexpr KeptBoost kKeptBoosts[] = {
+    {saved_keys::kProffesorMultipilierx3Time, &GameManager::multipilierX3},
+    {saved_keys::kTapx3MultTime, &GameManager::tapx3},
+    {saved_keys::kAutoTapTime, &GameManager::autoTap},
+    {saved_keys::kProffesorTubeTime, &GameManager::proffessorTube},
+    {saved_keys::kProffesorGiftTime, &GameManager::proffesorGift},
+};
+
 }  // namespace
 
 void GameManager::SaveBoosts() {
     SaveProfBoost();
-    SaveMultipilierX3();
-    SaveTapx3();
-    SaveAutoTap();
-    SaveProfDiscount();
-    SaveProfGift();
+    for (const KeptBoost& kept : kKeptBoosts) SaveKept(kept.boost);
 }
 
 // A boost that is not in the scene has nothing to save: its key keeps what it held.
 void GameManager::SaveProfBoost() {
     if (!proffesorBoosts) return;
-    Eng().Store().SetFloat("ProffesorBoostTime", proffesorBoosts->counter > 0 ? proffesorBoosts->counter : 0.0f);
-    Eng().Store().SetInt("ProffesorTurn", proffesorBoosts->turn);
+    Eng().Store().SetFloat(saved_keys::kProffesorBoostTime, proffesorBoosts->counter > 0 ? proffesorBoosts->counter : 0.0f);
+    Eng().Store().SetInt(saved_keys::kProffesorTurn, proffesorBoosts->turn);
 }
 
-void GameManager::SaveMultipilierX3() {
-    if (multipilierX3) Eng().Store().SetFloat("ProffesorMultipilierx3Time", SavedTime(*multipilierX3));
+void GameManager::SaveKept(Ref<TimedBoost> GameManager::*which) {
+    for (const KeptBoost& kept : kKeptBoosts)
+        if (kept.boost == which)
+            if (const TimedBoost* boost = (this->*which).get()) Eng().Store().SetFloat(kept.key, SavedTime(*boost));
 }
 
-void GameManager::SaveTapx3() {
-    if (tapx3) Eng().Store().SetFloat("Tapx3MultTime", SavedTime(*tapx3));
-}
-
-void GameManager::SaveAutoTap() {
-    if (autoTap) Eng().Store().SetFloat("AutoTapTime", SavedTime(*autoTap));
-}
-
-void GameManager::SaveProfDiscount() {
-    if (proffessorTube) Eng().Store().SetFloat("ProffesorTubeTime", SavedTime(*proffessorTube));
-}
-
-void GameManager::SaveProfGift() {
-    if (proffesorGift) Eng().Store().SetFloat("ProffesorGiftTime", SavedTime(*proffesorGift));
-}
+void GameManager::SaveMultipilierX3() { SaveKept(&GameManager::multipilierX3); }
+void GameManager::SaveTapx3() { SaveKept(&GameManager::tapx3); }
+void GameManager::SaveAutoTap() { SaveKept(&GameManager::autoTap); }
+void GameManager::SaveProfDiscount() { SaveKept(&GameManager::proffessorTube); }
+void GameManager::SaveProfGift() { SaveKept(&GameManager::proffesorGift); }
 
 void GameManager::SetActiveBoosts() {
-    // The order matters: the discount resets the professor countdown to 140 s, and the gift adds
-    // its seconds to the triple income, triple tap and automatic tap restored before it.
     PrefStore& store = Eng().Store();
     if (proffesorBoosts) {
-        const float counter = store.GetFloat("ProffesorBoostTime", 0.0f);
+        const float counter = store.GetFloat(saved_keys::kProffesorBoostTime, 0.0f);
         proffesorBoosts->counter = counter > 0 && std::isfinite(counter) ? counter : 200.0f;
-        proffesorBoosts->turn = store.GetInt("ProffesorTurn", 0);
+        proffesorBoosts->turn = store.GetInt(saved_keys::kProffesorTurn, 0);
     }
-    const std::array<std::pair<const char*, TimedBoost*>, 5> rows = {{
-        {"ProffesorMultipilierx3Time", multipilierX3.get()},
-        {"Tapx3MultTime", tapx3.get()},
-        {"AutoTapTime", autoTap.get()},
-        {"ProffesorTubeTime", proffessorTube.get()},
-        {"ProffesorGiftTime", proffesorGift.get()},
-    }};
-    for (const auto& [key, boost] : rows) {
-        const float t = store.GetFloat(key, 0.0f);
+    for (const KeptBoost& kept : kKeptBoosts) {
+        TimedBoost* boost = (this->*kept.boost).get();
+        const float t = store.GetFloat(kept.key, 0.0f);
         // A damaged or tampered time (not a number, infinite) restores nothing.
         if (!boost || !(t > 0) || !std::isfinite(t)) continue;
         if (boost->ShowObjectOnRestore()) boost->Object().SetActive(true);

@@ -1,6 +1,6 @@
 // The central component of the laboratory: it carries the running boosts across scene switches,
 // handles pause and resume, tidies the interface at start, plays the reward fly-outs and like icons,
-// holds the bonus-claim button being paid and offers the short number format.
+// holds the bonus-claim button being paid and offers the short number format (core/number_text.h).
 #pragma once
 
 #include <string>
@@ -13,16 +13,6 @@ namespace hl {
 
 class AdButton;
 class TapIncome;
-
-// The short number format of every DNA amount on screen: two decimals (halves away from zero) and
-// the suffixes K, M, B, T, aa .. ae.
-std::string ShortenedText(double numb);
-// A value with exactly two decimals, halves away from zero, a point as separator ("F2").
-std::string FixedTwo(double value);
-// Seconds as the time of day "hh:mm:ss"; whole days are dropped.
-std::string TimeOfDayText(int64_t seconds);
-// A float in its shortest general form with up to 7 significant digits ("10", "50.72366").
-std::string GeneralText(float value);
 
 class GameManager : public SceneSingleton<GameManager> {
     HL_COMPONENT(GameManager)
@@ -72,6 +62,8 @@ class GameManager : public SceneSingleton<GameManager> {
     void Describe(Fields& f) override;
 
 private:
+    // Saves one of the timed boosts kept across scenes under its key.
+    void SaveKept(Ref<TimedBoost> GameManager::*which);
     double TapPurchase();
     void FlyOut(const Ref<SceneObject>& icon, const Ref<SceneObject>& target);
     TimedRoutine SetFalseCanvas();

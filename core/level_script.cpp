@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "core/gain_incoming.h"
 #include "core/money.h"
+#include "core/number_text.h"
 #include "platform/scene/animation.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
@@ -16,13 +17,6 @@ namespace hl {
 HL_REGISTER_COMPONENT(LevelScript);
 
 namespace {
-
-// Income per second of the engine on the "GameManager" object, the unit of the DNA rewards.
-float Gains(const Scene& scene) {
-    if (SceneObject* manager = scene.FindAnywhere("GameManager", true))
-        if (auto* income = manager->GetComponent<GainIncoming>()) return income->gains;
-    return 0;
-}
 
 void Show(const Ref<SceneObject>& o, bool on) {
     if (o) o->SetActive(on);
@@ -81,7 +75,7 @@ void LevelScript::UpdateUI() {
         Show(levelUpDiamondPanel, true);
     } else {
         Show(levelUpDNAPanel, true);
-        const float gains = Gains(GetScene());
+        const float gains = GainIncoming::GainsIn(GetScene());
         if (dnaX10Text) dnaX10Text->text = ShortenedText(gains * 10.0f);
         if (dnaX50Text) dnaX50Text->text = ShortenedText(gains * 50.0f);
     }
@@ -112,7 +106,7 @@ void LevelScript::AdDiamondPanelClicked() {
 void LevelScript::DNAPanelClicked() {
     ++level;
     xpOfLevel = 0;
-    AddDna(Gains(GetScene()) * 10.0f);
+    AddDna(GainIncoming::GainsIn(GetScene()) * 10.0f);
     PlayAnim(dnaImage, "DnaImageAnim");
     if (GameManager::instance) GameManager::instance->ShowUIBonusDNA();
     Show(levelUpDNAPanel, false);
@@ -122,7 +116,7 @@ void LevelScript::DNAPanelClicked() {
 void LevelScript::AdDNAPanelClicked() {
     ++level;
     xpOfLevel = 0;
-    AddDna(Gains(GetScene()) * 50.0f);
+    AddDna(GainIncoming::GainsIn(GetScene()) * 50.0f);
     PlayAnim(dnaImage, "DnaImageAnim");
     if (GameManager::instance) GameManager::instance->ShowUIBonusDNA();
     Show(levelUpDNAPanel, false);
@@ -165,7 +159,7 @@ void LevelScript::ClaimButtonClicked() {
         AddDiamonds(2);
         PlayAnim(diamondImage, "DiamondAnim");
     } else if (IsOdd(before)) {
-        AddDna(Gains(GetScene()) * 5.0f);
+        AddDna(GainIncoming::GainsIn(GetScene()) * 5.0f);
         PlayAnim(dnaImage, "DnaImageAnim");
     } else {
         AddDiamonds(1);
@@ -178,7 +172,7 @@ void LevelScript::ClaimButtonClicked() {
 void LevelScript::AdClaimButtonClicked() {
     const int32_t before = level - 1;
     if (before % 10 == 0) AddDiamonds(6);
-    else if (IsOdd(before)) AddDna(Gains(GetScene()) * 10.0f);
+    else if (IsOdd(before)) AddDna(GainIncoming::GainsIn(GetScene()) * 10.0f);
     else AddDiamonds(3);
     Show(levelUpGainPanel, false);
     PlayAnim(diamondImage, "DiamondAnim");

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core/game_manager.h"
 #include "core/gain_incoming.h"
+#include "core/number_text.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
@@ -21,11 +21,8 @@ void Money::Start() {
 }
 
 GainIncoming* Money::Income() {
-    // The income engine on the "GameManager" object, looked up again only when it went away.
-    if (!income_) {
-        if (SceneObject* manager = GetScene().FindAnywhere("GameManager", true))
-            income_ = manager->GetComponent<GainIncoming>();
-    }
+    // Looked up again only when it went away.
+    if (!income_) income_ = GainIncoming::OnGameManager(GetScene());
     return income_.get();
 }
 

@@ -3,19 +3,20 @@
 namespace hl {
 
 const std::vector<std::string>& FixedSavedKeys() {
+    using namespace saved_keys;
     static const std::vector<std::string> keys = {
-        "AnimalCompletedMultipilier", "AutoTapTime", "CharacterFinishedHand", "ClickedTime", "CurrentLevel",
-        "DailyIncomingTime", "Day", "DiamondGiven", "DiamondLimit", "Diamonds", "EvolutionTutorial", "GainPercent",
-        "GainTime", "Gains", "GiftBoostGiven", "InAppRating", "IncreaseOfflinePercentLevel",
-        "IncreaseOfflinePercentMoney", "IncreaseOfflineTimeLevel", "IncreaseOfflineTimeMoney",
-        "InstantDiamondClickCount", "InstantDnaBigGiven", "InstantDnaSmallGiven", "LastTime", "Level", "Money",
-        "PressedTap", "ProffesorBoostTime", "ProffesorGiftTime", "ProffesorMultipilierx3Time", "ProffesorTubeTime",
-        "ProffesorTurn", "Scene", "Scientist", "Spin", "SpinIncomingTime", "Tapx3MultTime", "TechnologyHand",
-        "Tutorial", "UpgradeMultiplier", "UpgradeMultiplierLevel", "Version", "WatchingAd", "WholeSalePurchase",
-        "musicSetting", "soundSetting", "vibrationSetting", "xpOfLevel",
-        // The slots' animals, by their containers.
-        "CatContainer", "DogContainer", "TigerContainer", "FlamingoContainer", "PandaContainer", "HorseContainer",
-        "TurtleContainer", "FrogContainer",
+        kAnimalCompletedMultipilier, kAutoTapTime, kCharacterFinishedHand, kClickedTime, kCurrentLevel,
+        kDailyIncomingTime, kDay, kDiamondGiven, kDiamondLimit, kDiamonds,
+        kEvolutionTutorial, kGainPercent, kGainTime, kGains, kGiftBoostGiven,
+        kInAppRating, kIncreaseOfflinePercentLevel, kIncreaseOfflinePercentMoney, kIncreaseOfflineTimeLevel, kIncreaseOfflineTimeMoney,
+        kInstantDiamondClickCount, kInstantDnaBigGiven, kInstantDnaSmallGiven, kLastTime, kLevel,
+        kMoney, kPressedTap, kProffesorBoostTime, kProffesorGiftTime, kProffesorMultipilierx3Time,
+        kProffesorTubeTime, kProffesorTurn, kScene, kScientist, kSpin,
+        kSpinIncomingTime, kTapx3MultTime, kTechnologyHand, kTutorial, kUpgradeMultiplier,
+        kUpgradeMultiplierLevel, kVersion, kWatchingAd, kWholeSalePurchase, kMusicSetting,
+        kSoundSetting, kVibrationSetting, kXpOfLevel, kCatContainer, kDogContainer,
+        kTigerContainer, kFlamingoContainer, kPandaContainer, kHorseContainer, kTurtleContainer,
+        kFrogContainer,
     };
     return keys;
 }

@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "core/level_script.h"
 #include "core/money.h"
+#include "core/number_text.h"
 #include "core/product_class.h"
 #include "evolution/whole_sale_purchase_button.h"
 #include "platform/scene/animation.h"

@@ -15,23 +15,23 @@ namespace hl {
 HL_REGISTER_COMPONENT(ScientistScript);
 
 namespace {
-void SwitchIncome(SceneObject* manager, bool on) {
-    if (auto* income = manager ? manager->GetComponent<GainIncoming>() : nullptr) income->SetEnabled(on);
+void SwitchIncome(GainIncoming* income, bool on) {
+    if (income) income->SetEnabled(on);
 }
 }  // namespace
 
 void ScientistScript::Start() { CheckScientist(); }
 
 void ScientistScript::CheckScientist() {
-    SceneObject* manager = GetScene().FindAnywhere("GameManager", true);
+    GainIncoming* income = GainIncoming::OnGameManager(GetScene());
     if (Eng().Store().GetInt("Scientist", 0) == 0) {
         SetShown(proffesorBoosts.get(), false);
         SetShown(canvas.get(), false);
-        SwitchIncome(manager, false);
+        SwitchIncome(income, false);
         return;
     }
     SetShown(canvas.get(), true);
-    SwitchIncome(manager, true);
+    SwitchIncome(income, true);
     Object().SetActive(false);
 }
 
@@ -50,7 +50,7 @@ void ScientistScript::Update(float) {
 
 void ScientistScript::IncreaseScientistPref() {
     SetShown(canvas.get(), true);
-    SwitchIncome(gameManager.get(), true);
+    SwitchIncome(gameManager ? gameManager->GetComponent<GainIncoming>() : nullptr, true);
     if (RandomSelectManager::instance)
         if (SceneObject* box = RandomSelectManager::instance->SelectRandomBoxSelect()) box->SetActive(true);
     if (Money::Instance) Money::Instance->money = 30;

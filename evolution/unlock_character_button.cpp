@@ -1,8 +1,8 @@
 #include "evolution/unlock_character_button.h"
 
 #include "core/diamond.h"
-#include "core/game_manager.h"
 #include "core/money.h"
+#include "core/number_text.h"
 #include "evolution/evolution_support.h"
 #include "evolution/random_select_manager.h"
 #include "platform/scene/engine.h"

@@ -3,6 +3,7 @@
 #include "core/diamond.h"
 #include "core/game_manager.h"
 #include "core/money.h"
+#include "core/number_text.h"
 #include "core/reward_hooks.h"
 #include "platform/scene/animation.h"
 #include "platform/scene/engine.h"

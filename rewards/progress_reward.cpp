@@ -18,13 +18,6 @@ namespace {
 constexpr float kSlideDelay = 0.1f;
 constexpr float kSlideSeconds = 1.0f;
 
-// DNA per second of the income engine on the "GameManager" object, the unit of the tap rewards.
-float IncomePerSecond(const Scene& scene) {
-    SceneObject* manager = scene.FindAnywhere("GameManager", true);
-    GainIncoming* income = manager ? manager->GetComponent<GainIncoming>() : nullptr;
-    return income ? income->gains : 0.0f;
-}
-
 }  // namespace
 
 std::string ProgressReward::PeriodKey() const {
@@ -122,7 +115,7 @@ void TapProgressReward::RewardStep() {
     PrefStore& store = Store();
     if (numberOfPressedTap < Rules().goal || store.GetInt(paidKey_, 0) != 0) return;
     store.SetInt(paidKey_, 1);
-    if (Money::Instance) Money::Instance->AddRevenueCostToMoney(IncomePerSecond(GetScene()) * 60.0f);
+    if (Money::Instance) Money::Instance->AddRevenueCostToMoney(GainIncoming::GainsIn(GetScene()) * 60.0f);
     if (GameManager::instance) GameManager::instance->ShowUIBonusDNA();
 }
 

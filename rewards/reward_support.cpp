@@ -35,11 +35,7 @@ void AddSpins(PrefStore& store, int32_t spins) {
     store.SetInt("Spin", (stored < 0 ? 0 : stored) + spins);
 }
 
-float IncomePerSecond(const Scene& scene) {
-    SceneObject* manager = scene.FindAnywhere("GameManager", true);
-    GainIncoming* income = manager ? manager->GetComponent<GainIncoming>() : nullptr;
-    return income ? income->gains : 0.0f;
-}
+float IncomePerSecond(const Scene& scene) { return GainIncoming::GainsIn(scene); }
 
 void RewardDevLog(std::string_view line) { SceneDevLog(std::string("rewards: ").append(line)); }
 

@@ -13,4 +13,23 @@ std::shared_ptr<StoreBackend> OpenDeviceStore(const std::filesystem::path& dataD
     return std::make_shared<SqliteBackend>(StorePathIn(dataDir), std::move(so));
 }
 
+namespace {
+// A store written key by key: the file's keys, and every other key the game holds removed.
+bool ReplaceKeyByKey(StoreBackend& backend, const std::vector<std::string>& held,
+                     const std::map<std::string, PrefValue>& values) {
+    std::vector<PrefChange> changes;
+    for (const std::string& key : held)
+        if (!values.count(key)) changes.push_back({key, nullptr});
+    for (const auto& [key, value] : values) changes.push_back({key, &value});
+    return backend.WriteAll(changes);
+}
+}  // namespace
+
+// SQLite as `hybridlab save import` does it, after the backup that opening the store made.
+bool ReplaceDeviceStore(StoreBackend& backend, const std::vector<std::string>& held,
+                        const std::map<std::string, PrefValue>& values) {
+    if (auto* sqlite = dynamic_cast<SqliteBackend*>(&backend)) return sqlite->ReplaceAll(values);
+    return ReplaceKeyByKey(backend, held, values);
+}
+
 }  // namespace hl

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/game_version.h"
+#include "app/host/save_transfer.h"
 #include "platform/base/dev_log.h"
 #include "platform/scene/scene_loader.h"
 
@@ -38,6 +39,7 @@ std::unique_ptr<GameApp> GameApp::Create(const AppOptions& options, std::string&
         return nullptr;
     }
     app->gameThread_ = std::make_shared<GameThreadQueue>();
+    app->InstallSaveTransfer();
     if (!app->Start(error)) return nullptr;
     return app;
 }
@@ -63,6 +65,7 @@ void GameApp::OpenStore() {
 
 GameApp::~GameApp() {
     engine_.reset();  // components end before the services they use
+    if (CurrentSaveTransferHooks().owner == this) CurrentSaveTransferHooks() = {};
     analytics_.reset();
     outlet_.reset();  // its last commit: the end of the game
     // Changes a failed save kept in memory get one more chance on the way out.
@@ -106,6 +109,30 @@ void GameApp::Frame(float dt) {
     const bool paused = engine_->Paused();
     engine_->Frame(dt);
     if (manual_ && !paused) manual_->Advance(dt);
+    if (pendingImport_) ImportPending();
+}
+
+// Carried saves: the device's files, and the import done between frames.
+void GameApp::InstallSaveTransfer() {
+    SaveTransferHooks& hooks = CurrentSaveTransferHooks();
+    hooks = {};
+    InstallDeviceSaveFiles(hooks);
+    hooks.replaceAndRestart = [this](std::map<std::string, PrefValue> values) { pendingImport_ = std::move(values); };
+    hooks.owner = this;
+}
+
+// Between frames: the whole store replaced in one write, then the game started again from it without
+// a flush, so nothing the old game held in memory reaches the new save. A write that fails leaves the
+// old save whole and the game running.
+void GameApp::ImportPending() {
+    std::map<std::string, PrefValue> values = std::move(*pendingImport_);
+    pendingImport_.reset();
+    if (!ReplaceDeviceStore(*backend_, store_->Keys(), values)) {
+        StoreDevLog("the imported save could not be written; the current one is kept");
+        return;
+    }
+    std::string error;
+    if (!Relaunch(error)) StoreDevLog("the game did not start again after the import: " + error);
 }
 
 bool GameApp::Relaunch(std::string& error) {

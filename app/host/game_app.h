@@ -72,6 +72,8 @@ private:
     GameApp() = default;
     void RouteDeveloperLog();
     void OpenStore();
+    void InstallSaveTransfer();
+    void ImportPending();
     bool Start(std::string& error);
 
     AppOptions options_;
@@ -84,6 +86,7 @@ private:
     std::shared_ptr<AnalyticsOutlet> outlet_;
     std::shared_ptr<AnalyticsServices> analytics_;
     std::unique_ptr<Engine> engine_;
+    std::optional<std::map<std::string, PrefValue>> pendingImport_;
 };
 
 std::filesystem::path DefaultContentDir();
@@ -92,6 +95,10 @@ std::filesystem::path DefaultContentDir();
 // the user's data folder on a desktop (device_store.cpp), IndexedDB in a browser (app/web).
 std::filesystem::path DeviceDataDir(const std::string& appName);
 std::shared_ptr<StoreBackend> OpenDeviceStore(const std::filesystem::path& dataDir, std::shared_ptr<Clock> clock);
+// Every key of the durable store replaced by `values` in one write (an imported save); `held` names the
+// keys the running game holds, for a store that is written key by key.
+bool ReplaceDeviceStore(StoreBackend& backend, const std::vector<std::string>& held,
+                        const std::map<std::string, PrefValue>& values);
 // The device's analytics outbox and its delivery to the collector the build settings name
 // (device_delivery_open.cpp on a desktop; the page's own in a browser). Null when it cannot be had.
 std::shared_ptr<AnalyticsOutlet> OpenDeviceOutlet(const std::filesystem::path& dataDir, const std::string& environmentPrefix,

@@ -34,10 +34,11 @@ std::string Host::Execute(const std::string& line) {
 }
 
 std::string Host::RunFrames(int64_t n) {
-    Engine& engine = app_->Eng();
     for (int64_t i = 0; i < n; ++i) {
         app_->Frame(dt_);
         if (afterFrame_) afterFrame_();
+        // Looked up after every frame: an imported save starts the game again with a new engine.
+        Engine& engine = app_->Eng();
         if (!engine.Loader().LastError().empty()) {
             const std::string message = engine.Loader().LastError();
             engine.Loader().ClearError();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/host/game_app.h"
+#include "app/host/save_transfer.h"
 #include "app/web/pref_json.h"
 #include "app/web/web_bridge.h"
 #include "platform/store/store_backend.h"
@@ -32,5 +33,18 @@ public:
 std::filesystem::path DeviceDataDir(const std::string&) { return "/data"; }
 
 std::shared_ptr<StoreBackend> OpenDeviceStore(const std::filesystem::path&, std::shared_ptr<Clock>) { return std::make_shared<IndexedDbBackend>(); }
+
+bool ReplaceDeviceStore(StoreBackend& backend, const std::vector<std::string>& held,
+                        const std::map<std::string, PrefValue>& values) {
+    std::vector<PrefChange> changes;  // a key without a value is removed from IndexedDB
+    for (const std::string& key : held)
+        if (!values.count(key)) changes.push_back({key, nullptr});
+    for (const auto& [key, value] : values) changes.push_back({key, &value});
+    return backend.WriteAll(changes);
+}
+
+// The browser build has no save files yet (its download and file picker are still to come): the
+// settings panel's export and import say so instead of acting.
+void InstallDeviceSaveFiles(SaveTransferHooks&) {}
 
 }  // namespace hl

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/gain_incoming.h"
-#include "core/game_manager.h"
 #include "core/money.h"
+#include "core/number_text.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
@@ -27,9 +27,8 @@ void AnimalPartBoost::Start() {
     needMoney = Price();
     if (!purchaseButton) return;
     if (SceneObject* label = purchaseButton->Object().Child(0)) buttonText = label->GetComponent<Text>();
-    if (Image* dna = DnaIcon()) olddnaImage = dna->sprite;
-    if (SceneObject* parent = purchaseButton->Object().Parent())
-        if (Image* panel = parent->GetComponent<Image>()) oldpanelmage = panel->sprite;
+    SceneObject* parent = purchaseButton->Object().Parent();
+    TakeAffordableLook(DnaIcon(), parent ? parent->GetComponent<Image>() : nullptr);
     Ref<AnimalPartBoost> self(this);
     purchaseButton->onClick.AddListener([self] {
         if (self) self->ButtonClicked();
@@ -62,15 +61,6 @@ void AnimalPartBoost::Update(float) {
     needMoney = Price();
 }
 
-void AnimalPartBoost::SetPanelColor(float m, Button* b, Image* dna) {
-    if (!b || !b->Object().ActiveInHierarchy()) return;
-    const bool affordable = !(m > Balance());
-    if (SceneObject* parent = b->Object().Parent())
-        if (Image* panel = parent->GetComponent<Image>()) panel->sprite = affordable ? oldpanelmage : greyPanelImage;
-    if (Image* tint = b->GetComponent<Image>()) tint->color = affordable ? colorGreen : colorGrey;
-    if (dna) dna->sprite = affordable ? olddnaImage : greyDnaImage;
-}
-
 void AnimalPartBoost::AddLevel() {
     PrefStore& store = Eng().Store();
     store.SetFloat(Object().layer + "Level", Level() + 1);
@@ -94,12 +84,7 @@ void AnimalPartBoost::Describe(Fields& f) {
     f.Ref("currentRevenueMultipilier", currentRevenueMultipilier);
     f.Ref("buttonText", buttonText);
     f.Ref("purchaseButton", purchaseButton);
-    f.Field("olddnaImage", olddnaImage);
-    f.Field("oldpanelmage", oldpanelmage);
-    f.Field("greyDnaImage", greyDnaImage);
-    f.Field("greyPanelImage", greyPanelImage);
-    f.Field("colorGreen", colorGreen);
-    f.Field("colorGrey", colorGrey);
+    DescribePaint(f);
     f.Field("needMoney", needMoney);
     f.Action("ButtonClicked", &AnimalPartBoost::ButtonClicked);
     f.Action("ButtonClickedWithAd", &AnimalPartBoost::ButtonClickedWithAd);

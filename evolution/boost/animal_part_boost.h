@@ -5,22 +5,18 @@
 
 #include <string>
 
-#include "platform/scene/component.h"
+#include "core/price_paint.h"
 #include "platform/scene/math.h"
 #include "platform/scene/ui.h"
 
 namespace hl {
 
-class AnimalPartBoost : public Component {
+class AnimalPartBoost : public PricePaint {
     HL_COMPONENT(AnimalPartBoost)
 
     Ref<Text> currentRevenueMultipilier;
     Ref<Text> buttonText;  // taken at start from the buy button's child 0
     Ref<Button> purchaseButton;
-    std::string olddnaImage, oldpanelmage;  // taken at start from the scene
-    std::string greyDnaImage, greyPanelImage;
-    Color colorGreen{0.30f, 0.69f, 0.31f, 1};
-    Color colorGrey{0.6f, 0.6f, 0.6f, 1};
     float needMoney = 10000;
 
     void Start() override;
@@ -28,7 +24,6 @@ class AnimalPartBoost : public Component {
 
     void ButtonClicked();
     void ButtonClickedWithAd();
-    void SetPanelColor(float m, Button* b, Image* dna);
 
     // The saved factor and level of this panel's layer, each 1 when absent or unusable.
     float Factor();

@@ -1,6 +1,7 @@
 // The tap button: the DNA per tap in the game's 32-bit arithmetic, its label, and what one tap does.
 #include "tap_scene.h"
 
+#include "core/number_text.h"
 #include "core/timed_boost.h"
 
 namespace hl {

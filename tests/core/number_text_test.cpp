@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/game_manager.h"
+#include "core/number_text.h"
 
 namespace hl {
 namespace {

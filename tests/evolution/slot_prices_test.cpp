@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/host/host.h"
-#include "core/game_manager.h"
+#include "core/number_text.h"
 #include "platform/store/clock.h"
 
 namespace hl {

@@ -1,0 +1,143 @@
+#include "app/host/save_transfer.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "core/game_manager.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene_object.h"
+#include "platform/store/date_stamp.h"
+
+namespace hl {
+
+HL_REGISTER_COMPONENT(SaveTransferPanel);
+
+namespace {
+
+template <class T>
+T ValueOr(const std::map<std::string, PrefValue>& values, const std::string& key, T fallback) {
+    const auto it = values.find(key);
+    if (it == values.end()) return fallback;
+    const T* v = std::get_if<T>(&it->second);
+    return v ? *v : fallback;
+}
+
+// A wall-clock moment as "YYYY-MM-DD hh:mm".
+std::string DateText(int64_t ticks) {
+    const int64_t days = ticks / kTicksPerDay;
+    const int64_t minutes = ticks % kTicksPerDay / (60 * kTicksPerSecond);
+    const std::chrono::year_month_day date{
+        std::chrono::sys_days{std::chrono::days{days - kUnixEpochTicks / kTicksPerDay}}};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d", int(date.year()), unsigned(date.month()),
+                  unsigned(date.day()), int(minutes / 60), int(minutes % 60));
+    return text;
+}
+
+}  // namespace
+
+SaveSummary SummaryOf(const std::map<std::string, PrefValue>& values, const Clock& clock) {
+    SaveSummary s;
+    s.level = ValueOr<int32_t>(values, "Level", 1);
+    s.dna = ValueOr<float>(values, "Money", 30.0f);
+    s.diamonds = ValueOr<int32_t>(values, "Diamonds", 0);
+    const std::string stamp = ValueOr<std::string>(values, "LastTime", std::string(kNoStamp));
+    if (stamp != kNoStamp && IsReadableStamp(stamp)) s.lastPlayed = DateText(ParseStamp(stamp, clock).ticks);
+    return s;
+}
+
+std::map<std::string, PrefValue> CurrentValues(const PrefStore& store) {
+    std::map<std::string, PrefValue> values;
+    for (const std::string& key : store.Keys())
+        if (const PrefValue* v = store.Find(key)) values.emplace(key, *v);
+    return values;
+}
+
+SaveTransferHooks& CurrentSaveTransferHooks() {
+    static SaveTransferHooks hooks;
+    return hooks;
+}
+
+std::string SaveTransferPanel::Phrase(const std::string& key, const std::map<std::string, std::string>& slots) {
+    std::string text = Eng().Texts().Get(key);
+    for (const auto& [name, value] : slots) {
+        const std::string slot = "{" + name + "}";
+        for (size_t at = text.find(slot); at != std::string::npos; at = text.find(slot, at + value.size()))
+            text.replace(at, slot.size(), value);
+    }
+    return text;
+}
+
+void SaveTransferPanel::ShowConfirm(bool shown) {
+    if (confirmPanel) confirmPanel->SetActive(shown);
+}
+
+void SaveTransferPanel::Say(const std::string& text) {
+    if (messageText) messageText->text = text;
+}
+
+void SaveTransferPanel::ExportSave() {
+    Eng().GetHaptics().LightPulse();
+    const SaveTransferHooks& hooks = CurrentSaveTransferHooks();
+    if (!hooks.writeExport) return Say(Phrase("save.export.failed", {{"reason", Phrase("save.no_files", {})}}));
+    std::string where, error;
+    if (hooks.writeExport(CurrentValues(Eng().Store()), where, error)) Say(Phrase("save.exported", {{"where", where}}));
+    else Say(Phrase("save.export.failed", {{"reason", error}}));
+}
+
+void SaveTransferPanel::ImportSave() {
+    Eng().GetHaptics().LightPulse();
+    const SaveTransferHooks& hooks = CurrentSaveTransferHooks();
+    chosen_.reset();
+    ShowConfirm(false);
+    if (!hooks.chooseImport || !hooks.replaceAndRestart)
+        return Say(Phrase("save.import.refused", {{"reason", Phrase("save.no_files", {})}}));
+    Ref<SaveTransferPanel> self(this);
+    hooks.chooseImport([self](std::optional<std::map<std::string, PrefValue>> values, const std::string& where,
+                              const std::string& error) {
+        if (self) self->Chosen(std::move(values), where, error);
+    });
+}
+
+void SaveTransferPanel::Chosen(std::optional<std::map<std::string, PrefValue>> values, const std::string& where,
+                               const std::string& error) {
+    if (!values) return Say(Phrase("save.import.refused", {{"reason", error}}));
+    const SaveSummary s = SummaryOf(*values, Eng().GetClock());
+    if (summaryText)
+        summaryText->text = Phrase("save.import.summary", {{"level", std::to_string(s.level)},
+                                                           {"dna", ShortenedText(s.dna)},
+                                                           {"diamonds", std::to_string(s.diamonds)},
+                                                           {"date", s.lastPlayed.empty() ? "-" : s.lastPlayed}});
+    chosen_ = std::move(*values);
+    Say(where);
+    ShowConfirm(true);
+}
+
+void SaveTransferPanel::ConfirmImport() {
+    if (!chosen_) return;
+    ShowConfirm(false);
+    const SaveTransferHooks& hooks = CurrentSaveTransferHooks();
+    if (hooks.replaceAndRestart) hooks.replaceAndRestart(std::move(*chosen_));
+    chosen_.reset();
+}
+
+void SaveTransferPanel::CancelImport() {
+    chosen_.reset();
+    ShowConfirm(false);
+    Say("");
+}
+
+void SaveTransferPanel::Describe(Fields& f) {
+    Component::Describe(f);
+    f.Ref("messageText", messageText);
+    f.Ref("confirmPanel", confirmPanel);
+    f.Ref("summaryText", summaryText);
+    f.Computed("importChosen", "bool", [](SaveTransferPanel& p) { return Value(p.chosen_.has_value()); });
+    f.Action("ExportSave", &SaveTransferPanel::ExportSave);
+    f.Action("ImportSave", &SaveTransferPanel::ImportSave);
+    f.Action("ConfirmImport", &SaveTransferPanel::ConfirmImport);
+    f.Action("CancelImport", &SaveTransferPanel::CancelImport);
+}
+
+}  // namespace hl
