@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/game_manager.h"
+#include "core/number_text.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
