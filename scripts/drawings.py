@@ -129,12 +129,11 @@ PART_KIND = {
     "Ears": ("crown", 7, None), "Horns": ("crown", 7, None), "Crest": ("crown", 7, None),
     "Comb": ("crown", 7, None), "Antennae": ("crown", 7, None),
     "Mane": ("neck", 7, None), "Gills": ("neck", 9, None), "Neck": ("neck", 6, None),
-    "Body": ("middle", 4, None), "Shell": ("middle", 6, None),
+    "Body": ("middle", 4, "breath"), "Shell": ("middle", 6, None),
     "Stripes": ("middle", 5, None), "Scales": ("middle", 5, None), "Patches": ("middle", 5, None),
     "Pouch": ("middle", 5, None),
-    "Wings": ("wing roots", 2, "evolution_idle_wings"), "Fins": ("wing roots", 2, "evolution_idle_fin"),
-    "Fin": ("wing roots", 2, "evolution_idle_fin"),
-    "Tail": ("tail root", 2, "evolution_idle_tail"), "Stinger": ("tail root", 2, "evolution_idle_tail"),
+    "Wings": ("wing roots", 2, "beat"), "Fins": ("wing roots", 2, "wave"), "Fin": ("wing roots", 2, "wave"),
+    "Tail": ("tail root", 2, "sway"), "Stinger": ("tail root", 2, "sway"),
     "Paws": ("legs", 3, None), "Claws": ("legs", 3, None), "Hooves": ("legs", 3, None),
     "Feet": ("legs", 3, None), "Legs": ("legs", 3, None),
 }
@@ -963,6 +962,13 @@ def lifted(pos):
     return [pos[0], round(pos[1] + FIGURE_Y, 4), pos[2]]
 
 
+# The idle life the front ends draw with each picture (material floats, see app/draw/scene_walk.h):
+# wings beat, fins wave, tails sway about their roots, the body breathes, the eyes blink.
+IDLE = {"beat": [["_Sway", 12], ["_SwayHz", 2.2]], "wave": [["_Sway", 5], ["_SwayHz", 0.6]],
+        "sway": [["_Sway", 7], ["_SwayHz", 0.3]], "breath": [["_Breath", 0.03], ["_BreathSeconds", 3.6]]}
+BLINK_EVERY = 3.7
+
+
 def write_lab_animals(pieces):
     animals = []
     for container, mom, dad, obj, parts in CONTAINERS:
@@ -973,6 +979,7 @@ def write_lab_animals(pieces):
         source = dict(parts)
         names = [p for p, _ in parts] + ([] if "Body" in source else ["Body"])
         head_ref = None
+
         for part in names:
             src = source.get(part, "mom")
             owner = mom if src == "mom" else dad
@@ -991,9 +998,8 @@ def write_lab_animals(pieces):
                 neck = body_anchors(mom)["neck"]
                 blink = renderer("Blink", "%s.Blink" % mom, sprite_size(pieces, mom, "Blink"), order + 2, "%s.Blink" % hp)
                 blink["position"] = [round((eye[0] - neck[0]) * WORLD_PER_UNIT, 4), round((neck[1] - eye[1]) * WORLD_PER_UNIT, 4), 0]
-                blink["active"] = False
+                blink["components"][0]["materialFloats"].append(["_Blink", BLINK_EVERY])
                 look["children"] = [blink]
-                look["components"].append({"type": "AnimationPlayer", "controller": [["Blink", 0, "evolution_idle_blink"]]})
                 head_ref = ["%s/Look#SpriteRenderer" % obj, "%s/Look/Blink#SpriteRenderer" % obj]
                 figure_children.append(look)
                 continue
@@ -1036,6 +1042,11 @@ def write_lab_animals(pieces):
                 for k in children:
                     glow_paths.append("%s/Piece%s/%s#SpriteRenderer" % (obj, part, k["name"]))
                 clip = EVENT_CLIPS.get((container, part), "evolution_piece_%s" % mode)
+            if idle:
+                for r in [o] + children:
+                    for c in (comps if r is o else r["components"]):
+                        if c["type"] == "SpriteRenderer":
+                            c["materialFloats"] = c["materialFloats"] + IDLE[idle]
             if part == "Body" and part not in source:
                 # A body that is no part of the container (the flamingo's) is there from the start.
                 glow_paths.remove("%s/Piece%s#SpriteRenderer" % (obj, part))
@@ -1045,8 +1056,6 @@ def write_lab_animals(pieces):
                 figure_children.append(o)
                 continue
             controller = [["Grow", 0, clip]]
-            if idle and (has_dad or has_mom):
-                controller.append(["Idle", 1, idle])
             comps.append({"type": "AnimationPlayer", "controller": controller})
             follow = {"productClass": base + part + "#ProductClass", "product": base + part + "#AnimalProduct", "AnimName": "Grow", "layer": 0}
             own = [p for p in glow_paths if "/Piece%s/" % part in p or p.endswith("/Piece%s#SpriteRenderer" % part)]
@@ -1063,12 +1072,10 @@ def write_lab_animals(pieces):
             o["position"] = lifted(o["position"])
             o["children"] = children
             figure_children.append(o)
-        # The animal breathes: its root swells a little (the pieces hang from it).
         root = {"name": obj, "active": False, "position": [0, 0.12 if obj != "Tiger" else 0, 0],
                 "components": [{"type": "Collider", "size": [1.2, 1.5, 1], "center": [0, 0, 0]},
                                {"type": "PingPongShader", "productClass": base + "Head#ProductClass", "product": base + "Head#AnimalProduct",
-                                "renderers": head_ref},
-                               {"type": "AnimationPlayer", "controller": [["Breath", 0, "evolution_idle_breath"]]}],
+                                "renderers": head_ref}],
                 "children": figure_children}
         if container == "CatContainer":
             root["components"].append({"type": "ActiveObject", "playAnimation": "Cat/PieceStinger#PlayAnimation",

@@ -496,6 +496,12 @@ void SceneWalk::DrawSpriteRenderer(const SpriteRenderer& r, const Camera& camera
     const std::string& main = r.material.mainTexture.empty() ? r.sprite : r.material.mainTexture;
     const DrawTexture t = sources_.Sprite(main);
     if (!t) return;
+    if (r.material.floats.size() > 0) {
+        const IdlePose pose = IdlePoseOf(r.material, idleClock_);
+        if (!pose.shown) return;
+        if (pose.turn != 0 || pose.swell != 0)
+            m.m = m.m * Affine::Compose({0, 0, 0}, {0, 0, pose.turn}, {1 + pose.swell * 0.5f, 1 + pose.swell, 1});
+    }
     const float hw = r.size.x / 2, hh = r.size.y / 2;
     const std::vector<Quad> quad{{-hw, -hh, hw, hh, 0, 1, 0, 1}};
     // "_Blend" cross-fades to the second texture; the two keep the picture opaque between them.
@@ -677,7 +683,26 @@ void SceneWalk::Shake(SceneObject* element) {
     shakeAge_ = 0;
 }
 
+SceneWalk::IdlePose SceneWalk::IdlePoseOf(const Material& material, double seconds) {
+    IdlePose pose;
+    const auto phase = [seconds](float period) {
+        return static_cast<float>(std::fmod(seconds, static_cast<double>(period)) / period);
+    };
+    if (const float sway = material.GetFloat("_Sway"); sway != 0) {
+        const float hertz = material.GetFloat("_SwayHz");
+        if (hertz > 0) pose.turn = sway * std::sin(2 * kPi * phase(1 / hertz));
+    }
+    if (const float breath = material.GetFloat("_Breath"); breath != 0) {
+        const float period = material.GetFloat("_BreathSeconds");
+        if (period > 0) pose.swell = breath * 0.5f * (1 - std::cos(2 * kPi * phase(period)));
+    }
+    if (const float blink = material.GetFloat("_Blink"); blink > 0)
+        pose.shown = phase(blink) * blink >= blink - kBlinkSeconds;
+    return pose;
+}
+
 void SceneWalk::Advance(float dt) {
+    idleClock_ += dt;
     if (shakeLeft_ <= 0) return;
     shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
     shakeAge_ += dt;

@@ -23,6 +23,7 @@ class Image;
 class Text;
 class ParticleEffect;
 class SpriteRenderer;
+struct Material;
 
 // The canvas (y up) fitted into the window's drawable pixels. Fit takes the canvas of the window's
 // aspect (Canvas::SizeFor), which fills it; FitCanvas fits a canvas of another size in the middle.
@@ -101,6 +102,18 @@ public:
     void Advance(float dt);
     bool Shaking() const { return shakeLeft_ > 0; }
 
+    // The idle life of a world picture, drawn with it so that it costs the game's frames nothing: its
+    // material's "_Sway" degrees turn it to and fro about its centre (a piece's joint) "_SwayHz" times
+    // a second; "_Breath" swells it by that share of its height (half of it across) once every
+    // "_BreathSeconds"; with "_Blink" it shows only for a moment every that many seconds (a closed
+    // eye). `seconds` is the walk's clock (Advance).
+    struct IdlePose {
+        float turn = 0, swell = 0;  // degrees anticlockwise; share of its height
+        bool shown = true;
+    };
+    static constexpr float kBlinkSeconds = 0.12f;
+    static IdlePose IdlePoseOf(const Material& material, double seconds);
+
     // The option row of an open drop-down list under a canvas point, or -1: where the walk draws it.
     static int DropdownRowAt(const Dropdown& dropdown, Vec2 canvasPoint);
 
@@ -176,6 +189,7 @@ private:
 
     Ref<SceneObject> shaken_;
     float shakeLeft_ = 0, shakeAge_ = 0;
+    double idleClock_ = 0;  // seconds of frames advanced, for the pictures' idle life
 };
 
 }  // namespace hl

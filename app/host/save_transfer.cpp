@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 
-#include "core/game_manager.h"
 #include "core/number_text.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/ui.h"
+#include "platform/scene/world.h"
 #include "platform/store/clock.h"
 #include "platform/store/pref_store.h"
 #include "platform/store/store_backend.h"
@@ -626,6 +628,41 @@ TEST_F(ScaledCopiesTest, ATextureWithoutItsPixelsGetsNoCopy) {
         copies_->EndDrawing();
     }
     EXPECT_EQ(copies_->Count(), 0u);
+}
+
+// A world picture's idle life comes from its material and the walk's clock: turning to and fro,
+// swelling and falling back, and a closed eye that shows only for a moment of each period.
+TEST(SceneWalkIdle, TheMaterialPosesAPictureByTheWalksClock) {
+    const auto material = [](std::map<std::string, float> floats) {
+        Material m;
+        m.floats = std::move(floats);
+        return m;
+    };
+    const struct {
+        const char* what;
+        Material material;
+        double seconds;
+        float turn, swell;
+        bool shown;
+    } cases[] = {
+        {"no idle life", material({{"_Highlighted", 1}}), 1.3, 0, 0, true},
+        {"a sway at its start", material({{"_Sway", 10}, {"_SwayHz", 0.5f}}), 0, 0, 0, true},
+        {"a sway a quarter through", material({{"_Sway", 10}, {"_SwayHz", 0.5f}}), 0.5, 10, 0, true},
+        {"a sway three quarters through", material({{"_Sway", 10}, {"_SwayHz", 0.5f}}), 1.5, -10, 0, true},
+        {"a sway without its frequency stays still", material({{"_Sway", 10}}), 0.5, 0, 0, true},
+        {"a breath half way", material({{"_Breath", 0.04f}, {"_BreathSeconds", 4}}), 2, 0, 0.04f, true},
+        {"a breath at its end", material({{"_Breath", 0.04f}, {"_BreathSeconds", 4}}), 4, 0, 0, true},
+        {"a closed eye between blinks", material({{"_Blink", 3}}), 1, 0, 0, false},
+        {"a closed eye in its moment", material({{"_Blink", 3}}), 2.95, 0, 0, true},
+        {"a closed eye in the next period's moment", material({{"_Blink", 3}}), 5.93, 0, 0, true},
+        {"a closed eye just after its moment", material({{"_Blink", 3}}), 3.05, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        const SceneWalk::IdlePose pose = SceneWalk::IdlePoseOf(c.material, c.seconds);
+        EXPECT_NEAR(pose.turn, c.turn, 1e-3f) << c.what;
+        EXPECT_NEAR(pose.swell, c.swell, 1e-5f) << c.what;
+        EXPECT_EQ(pose.shown, c.shown) << c.what;
+    }
 }
 
 }  // namespace
