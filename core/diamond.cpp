@@ -8,6 +8,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
+#include "platform/store/store_backend.h"
 
 namespace hl {
 
@@ -16,6 +17,11 @@ HL_REGISTER_COMPONENT(Diamond);
 void Diamond::Start() {
     diamondsKey_ = Eng().Store().Resolve("Diamonds");
     numberOfDiamond = Eng().Store().GetInt(diamondsKey_, 0);
+    // Diamonds are never negative: a forged or damaged balance below 0 reads as none.
+    if (numberOfDiamond < 0) {
+        StoreDevLog("the saved diamond balance " + std::to_string(numberOfDiamond) + " is negative; it reads as 0");
+        numberOfDiamond = 0;
+    }
 }
 
 void Diamond::Update(float) {

@@ -102,10 +102,14 @@ float GainIncoming::LayerFactor(const LayerKey& lk) {
 void GainIncoming::SaveLastTime() { Eng().Store().SetString("LastTime", LocalStampNow(Eng().GetClock())); }
 
 void GainIncoming::OnApplicationPause(bool) {
+    WritePauseState();
+    Eng().Store().Save();
+}
+
+void GainIncoming::WritePauseState() {
     // Runs on pause and on resume alike: the next fresh start measures the time away from here.
     SaveLastTime();
     if (gains != 0) Eng().Store().SetFloat("Gains", gains);
-    Eng().Store().Save();
 }
 
 TimedRoutine GainIncoming::GetOfflineGain() {

@@ -54,6 +54,8 @@ class GainIncoming : public SceneSingleton<GainIncoming> {
     void Start() override;
     void Update(float dt) override;
     void OnApplicationPause(bool paused) override;
+    // What the pause handler writes, without its flush (the app's autosave writes it too).
+    void WritePauseState();
 
     void CalculateGainsPerSecond();
     void SaveLastTime();

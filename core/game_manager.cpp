@@ -39,6 +39,11 @@ void GameManager::Start() {
 void GameManager::OnDestroy() { SaveBoosts(); }
 
 void GameManager::OnApplicationPause(bool) {
+    WritePauseState();
+    Eng().Store().Save();
+}
+
+void GameManager::WritePauseState() {
     // Pausing and resuming do the same: the next start of the laboratory is a fresh one.
     PrefStore& store = Eng().Store();
     SaveBoosts();
@@ -46,7 +51,6 @@ void GameManager::OnApplicationPause(bool) {
     store.SetInt("WholeSalePurchase", 1);
     if (store.GetString("DailyIncomingTime", kNoStamp) != kNoStamp)
         store.SetString("DailyIncomingTime", LocalStampNow(Eng().GetClock()));
-    store.Save();
 }
 
 TimedRoutine GameManager::SetFalseCanvas() {

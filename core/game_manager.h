@@ -39,6 +39,8 @@ class GameManager : public SceneSingleton<GameManager> {
     void Start() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
+    // What the pause handler writes, without its flush (the app's autosave writes it too).
+    void WritePauseState();
 
     void SaveBoosts();
     void SaveProfBoost();

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "core/gain_incoming.h"
 #include "core/number_text.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
+#include "platform/store/store_backend.h"
 
 namespace hl {
 
@@ -18,6 +20,11 @@ void Money::Start() {
     moneyKey_ = store.Resolve("Money");
     multiplierKey_ = store.Resolve("AnimalCompletedMultipilier");
     money = store.GetFloat(moneyKey_, 30.0f);
+    // DNA is never negative: a forged or damaged balance below 0 reads as nothing.
+    if (!(money >= 0)) {
+        StoreDevLog("the saved DNA balance " + std::to_string(money) + " is negative; it reads as 0");
+        money = 0;
+    }
 }
 
 GainIncoming* Money::Income() {
@@ -51,10 +58,11 @@ void Money::SubstractionMoney(float m) {
 }
 
 void Money::KeepFinite() {
-    // A balance that would overflow stops at the largest float; one that is no number at all
-    // goes back to the last balance saved, which is always finite.
-    if (std::isinf(money)) money = std::copysign(std::numeric_limits<float>::max(), money);
-    else if (std::isnan(money)) money = moneyKey_ ? Eng().Store().GetFloat(moneyKey_, 30.0f) : 30.0f;
+    // A balance that would overflow stops at the largest float, one below nothing at 0; one that is
+    // no number at all goes back to the last balance saved, which is always finite.
+    if (std::isnan(money)) money = moneyKey_ ? Eng().Store().GetFloat(moneyKey_, 30.0f) : 30.0f;
+    if (money > std::numeric_limits<float>::max()) money = std::numeric_limits<float>::max();
+    else if (!(money >= 0)) money = 0;
 }
 
 void Money::Describe(Fields& f) {

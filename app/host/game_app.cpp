@@ -4,6 +4,8 @@
 
 #include "app/game_version.h"
 #include "app/host/save_transfer.h"
+#include "core/gain_incoming.h"
+#include "core/game_manager.h"
 #include "platform/base/dev_log.h"
 #include "platform/scene/scene_loader.h"
 
@@ -96,6 +98,8 @@ bool GameApp::Start(std::string& error) {
     eo.seed = options_.seed;
     eo.appVersion = GameVersion();
     engine_ = std::make_unique<Engine>(std::move(eo));
+    engine_->SetPauseHook([this](bool paused) { SaveWhateverIsShown(paused); });
+    playedSinceSave_ = 0;
     if (!engine_->LoadContent(error)) return false;
     if (options_.beforeFirstScene) options_.beforeFirstScene(*engine_);
     if (!engine_->Loader().OpenNow(options_.firstScene)) {
@@ -109,7 +113,34 @@ void GameApp::Frame(float dt) {
     const bool paused = engine_->Paused();
     engine_->Frame(dt);
     if (manual_ && !paused) manual_->Advance(dt);
-    if (pendingImport_) ImportPending();
+    if (pendingImport_) {
+        ImportPending();
+        return;
+    }
+    if (paused) return;
+    playedSinceSave_ += dt;
+    if (playedSinceSave_ >= kAutosaveSeconds) Autosave();
+}
+
+void GameApp::SaveWhateverIsShown(bool paused) {
+    playedSinceSave_ = 0;
+    // The selection box hides the game manager and the income engine: their handlers did not run.
+    if (GameManager* manager = GameManager::instance.get(); manager && manager->HasAwoken() && !manager->IsActiveAndEnabled())
+        manager->OnApplicationPause(paused);
+    if (GainIncoming* income = GainIncoming::instance.get(); income && income->HasAwoken() && !income->IsActiveAndEnabled())
+        income->OnApplicationPause(paused);
+    store_->Save();
+}
+
+void GameApp::Autosave() {
+    playedSinceSave_ = 0;
+    if (store_->UnsavedCount() == 0) return;
+    // What the next start must find if the app is killed now: a fresh start ("Scene" 0, the multi-buy
+    // at 1) whose time away begins now, so that no played second is paid again as offline time.
+    store_->SaveWith([] {
+        if (GameManager* manager = GameManager::instance.get(); manager && manager->HasAwoken()) manager->WritePauseState();
+        if (GainIncoming* income = GainIncoming::instance.get(); income && income->HasAwoken()) income->WritePauseState();
+    });
 }
 
 // Carried saves: the device's files, and the import done between frames.

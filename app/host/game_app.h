@@ -68,8 +68,16 @@ public:
     // build index 0 on the durable store, with the same device clock.
     bool Relaunch(std::string& error);
 
+    // The longest stretch of play between two flushes while something changed: a killed app loses at
+    // most this much.
+    static constexpr float kAutosaveSeconds = 10;
+
 private:
     GameApp() = default;
+    // After the pause handlers of whatever is shown: the ones a panel switched off still save.
+    void SaveWhateverIsShown(bool paused);
+    // The store flushed as a pause would leave it, the running game's own values untouched.
+    void Autosave();
     void RouteDeveloperLog();
     void OpenStore();
     void InstallSaveTransfer();
@@ -86,6 +94,7 @@ private:
     std::shared_ptr<AnalyticsOutlet> outlet_;
     std::shared_ptr<AnalyticsServices> analytics_;
     std::unique_ptr<Engine> engine_;
+    float playedSinceSave_ = 0;
     std::optional<std::map<std::string, PrefValue>> pendingImport_;
 };
 

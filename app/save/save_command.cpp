@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <map>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +26,12 @@
 
 namespace hl {
 namespace {
+
+std::string FormatFloatText(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
 
 constexpr const char* kFileNote = "FILE \"-\" writes to standard output or reads standard input, as one line of text.\n";
 
@@ -76,6 +84,18 @@ const char* HealthName(StoreHealth health) {
     case StoreHealth::Unreadable: return "cannot be read";
     }
     return "?";
+}
+
+// Balances the game reads as 0, which a damaged store or a forged file may hold.
+std::vector<std::string> BalanceNotes(const std::map<std::string, PrefValue>& values) {
+    std::vector<std::string> notes;
+    if (auto it = values.find("Money"); it != values.end())
+        if (const float* f = std::get_if<float>(&it->second); f && !(*f >= 0))
+            notes.push_back("\"Money\" holds a negative DNA balance (" + FormatFloatText(*f) + "): the game reads it as 0");
+    if (auto it = values.find("Diamonds"); it != values.end())
+        if (const int32_t* i = std::get_if<int32_t>(&it->second); i && *i < 0)
+            notes.push_back("\"Diamonds\" holds a negative balance (" + std::to_string(*i) + "): the game reads it as 0");
+    return notes;
 }
 
 int Export(const SaveArgs& args, std::ostream& out, std::ostream& err) {
@@ -158,6 +178,7 @@ int Import(const SaveArgs& args, std::istream& in, std::ostream& out, std::ostre
             << " cannot be written; the current save is untouched\n";
         return 1;
     }
+    for (const std::string& note : BalanceNotes(content->values)) err << "hybridlab save import: note: " << note << "\n";
     out << "imported " << content->values.size() << " keys (saved by version " << content->gameVersion
         << ") into " << StorePathIn(args.dataDir).string() << "\n";
     return 0;
@@ -177,6 +198,7 @@ int Check(const SaveArgs& args, std::ostream& out) {
         if (!check.problem.empty()) out << " (" << check.problem << ")";
         out << "\n";
         for (const std::string& row : check.badRows) out << "  unreadable row: " << row << "\n";
+        for (const std::string& note : BalanceNotes(check.values)) out << "  note: " << note << "\n";
     }
     const std::vector<BackupFile> backups = ListBackups(BackupFolderOf(store));
     out << "backups: " << backups.size() << "\n";

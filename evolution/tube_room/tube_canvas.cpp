@@ -115,8 +115,8 @@ void TubeCanvas::Update(float) {
         // Before production starts there is no period to count down: the full hour shows.
         const std::string stamp = store.GetString(stampKey, kNoStamp);
         const int32_t since = stamp == kNoStamp ? 0 : ElapsedSeconds(stamp, StampClock::Utc, Eng().GetClock());
-        std::string countdown = TubeCountdownText(int64_t(kSecondsPerDiamond) - since);
-        if (timeToClaimText->text != countdown) timeToClaimText->text = std::move(countdown);
+        std::string left = TubeCountdownText(int64_t(kSecondsPerDiamond) - since);
+        if (timeToClaimText->text != left) timeToClaimText->text = std::move(left);
     }
     if (gainedText) {
         std::string earned = Eng().Texts().Get("earned") + ": " + std::to_string(gainedDiamond);

@@ -5,16 +5,16 @@ namespace hl {
 std::string AnalyticsEvent::ToJsonLine() const {
     if (!line.empty()) return line;
     // Ordered, so that every line starts with its service and reads the same way in a file.
-    nlohmann::ordered_json line;
-    line["service"] = service;
+    nlohmann::ordered_json json;
+    json["service"] = service;
     if (body.is_object()) {
         for (const auto& [key, value] : body.items()) {
-            if (key != "service") line[key] = value;
+            if (key != "service") json[key] = value;
         }
     } else {
-        line["body"] = body;
+        json["body"] = body;
     }
-    return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 void AnalyticsEvent::AppendJsonLine(std::string& batch) const {

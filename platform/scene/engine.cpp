@@ -138,6 +138,7 @@ void Engine::RequestSwitch(std::unique_ptr<Scene> scene) { pendingSwitch_ = std:
 void Engine::SetPaused(bool paused) {
     paused_ = paused;
     if (scene_) scene_->BroadcastPause(paused);
+    if (pauseHook_) pauseHook_(paused);
     if (analytics_) analytics_->Persist();  // a paused app may never come back
 }
 

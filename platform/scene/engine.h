@@ -9,7 +9,7 @@
 //   5. routines
 //   6. tweens
 //   7. animations and their events
-//   8. end-of-frame destroys, then a requested scene switch
+//   8. end-of-frame destroys, background scene loads, then a requested scene switch
 #pragma once
 
 #include <cstdint>
@@ -82,8 +82,10 @@ public:
     void SwitchScene(std::unique_ptr<Scene> scene);
     // The same at the end of the current frame (what a button press asks for).
     void RequestSwitch(std::unique_ptr<Scene> scene);
-    // The app is paused or resumed: every live component hears of it.
+    // The app is paused or resumed: every live component hears of it, then the pause hook runs.
     void SetPaused(bool paused);
+    // Run after every pause and resume (the app saves what no live component did).
+    void SetPauseHook(std::function<void(bool)> hook) { pauseHook_ = std::move(hook); }
     // The process is killed: the scene goes without running any component callback.
     void Kill();
     bool Paused() const { return paused_; }
@@ -145,6 +147,7 @@ private:
     double fixedAccumulator_ = 0;
     uint64_t frame_ = 0;
     bool paused_ = false;
+    std::function<void(bool)> pauseHook_;
 };
 
 }  // namespace hl

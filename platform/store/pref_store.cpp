@@ -71,6 +71,10 @@ void PrefStore::Assign(Slots::value_type& node, V&& value) {
             return;
         }
     }
+    if (overlay_ && std::none_of(overlay_->begin(), overlay_->end(), [&](const auto& e) { return e.first == &node; })) {
+        const T* now = node.second.value ? std::get_if<T>(&*node.second.value) : nullptr;
+        if (!now || !SameValue(*now, value)) overlay_->emplace_back(&node, node.second);
+    }
     std::optional<PrefValue>& slotValue = node.second.value;
     T* current = slotValue ? std::get_if<T>(&*slotValue) : nullptr;
     if (current != nullptr) {
@@ -180,6 +184,32 @@ bool PrefStore::Save() {
     }
     dirty_.clear();
     return true;
+}
+
+bool PrefStore::SaveWith(const std::function<void()>& writes) {
+    std::vector<std::pair<Slots::value_type*, Slot>> before;
+    overlay_ = &before;
+    writes();
+    overlay_ = nullptr;
+    const bool saved = Save();
+    for (auto& [node, old] : before) {
+        Slot& slot = node->second;
+        if (!old.value) continue;  // nothing of the game's own to put back
+        if (saved) {
+            // The backend holds the written value now; the game's own goes at the next save.
+            PrefValue written = std::move(*slot.value);
+            slot.value = std::move(old.value);
+            slot.dirty = true;
+            slot.saved = std::move(written);
+            dirty_.push_back(node);
+        } else {
+            // Still dirty from the failed save: the value the backend holds is the one from before.
+            slot.value = std::move(old.value);
+            if (old.dirty) slot.saved = std::move(old.saved);
+            else slot.saved = slot.value;
+        }
+    }
+    return saved;
 }
 
 std::optional<StoreNotice> PrefStore::TakeNotice() {

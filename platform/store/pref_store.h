@@ -84,6 +84,10 @@ public:
     // Flushes the keys changed since the last successful save, leaving out those set back to
     // the value already saved. On failure they stay changed, so the next save tries them again.
     bool Save();
+    // Flushes the store as it would stand after `writes` ran on it, then takes those writes back in
+    // memory: the durable store holds them, the running game keeps its own values (a key that had
+    // no value keeps the written one). False when the flush failed; memory is then as before.
+    bool SaveWith(const std::function<void()>& writes);
     size_t UnsavedCount() const { return dirty_.size(); }
     // The last save failed: its changes wait in memory.
     bool SaveFailed() const { return saveFailed_; }
@@ -107,6 +111,8 @@ private:
     std::vector<PrefChange> changes_;  // reused by every save
     std::vector<StoreNotice> notices_;
     bool saveFailed_ = false;
+    // While SaveWith runs its writes: each key's slot as it was before the first of them.
+    std::vector<std::pair<Slots::value_type*, Slot>>* overlay_ = nullptr;
 };
 
 }  // namespace hl

@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +13,6 @@
 #include <utility>
 
 #include "platform/store/clock.h"
-#include "platform/store/store_backups.h"
 
 namespace hl {
 namespace {
@@ -26,6 +27,10 @@ static_assert(kStoreApplicationId == 1212965218 && kStoreSchemaVersion == 1,
 // costs about ten times the CPU per row.
 constexpr const char* kWriteRow =
     "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)";
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
 
 std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix) {
     std::filesystem::path out = path;
@@ -110,8 +115,9 @@ bool SqliteBackend::OpenReadOnly() {
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, Vfs());
     StoreCheck check;
     if (rc == SQLITE_OK) check = CheckStore(db_);
-    if ((rc != SQLITE_OK || check.health == StoreHealth::Unreadable) &&
-        !std::filesystem::exists(wal, ec)) {
+    // An empty journal (left by a writable open that found no room) holds nothing to read either.
+    const bool nothingInJournal = !std::filesystem::exists(wal, ec) || std::filesystem::file_size(wal, ec) == 0;
+    if ((rc != SQLITE_OK || check.health == StoreHealth::Unreadable) && nothingInJournal) {
         Close();
         rc = sqlite3_open_v2(ImmutableUri(path_).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, Vfs());
         if (rc == SQLITE_OK) check = CheckStore(db_);
@@ -126,7 +132,7 @@ bool SqliteBackend::OpenReadOnly() {
     return true;
 }
 
-bool SqliteBackend::MakeWritable(bool fresh, bool backup) {
+bool SqliteBackend::MakeWritable(bool fresh, bool backup, bool leaveOutUnreadableRows) {
     // A file without write permission opens read-only without a word: nothing could be saved.
     if (sqlite3_db_readonly(db_, "main") == 1) {
         StoreDevLog("cannot write to " + path_.string() + ": the file is read-only");
@@ -136,7 +142,7 @@ bool SqliteBackend::MakeWritable(bool fresh, bool backup) {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     if (backup && options_.backups) {
         std::string error;
-        if (!MakeBackup(db_, BackupFolderOf(path_), UtcNow(), error))
+        if (!MakeBackup(db_, BackupFolderOf(path_), UtcNow(), error, leaveOutUnreadableRows))
             StoreDevLog("no backup of " + path_.string() + " was made: " + error);
     }
     int rc = Exec(db_, "PRAGMA journal_mode = WAL");
@@ -159,7 +165,7 @@ bool SqliteBackend::MakeWritable(bool fresh, bool backup) {
     return true;
 }
 
-bool SqliteBackend::CreateInPlace() {
+bool SqliteBackend::CreateInPlace(int* failure) {
     // Made whole under another name and renamed, so that no start ever finds half a new store.
     const std::filesystem::path temp = WithSuffix(path_, ".new-" + std::to_string(::getpid()));
     std::error_code ec;
@@ -171,11 +177,14 @@ bool SqliteBackend::CreateInPlace() {
     if (rc == SQLITE_OK) rc = Exec(db.get(), "BEGIN");
     if (rc == SQLITE_OK) rc = Exec(db.get(), (std::string(kPrefsTableSql) + ";" + kCreateSchema).c_str());
     if (rc == SQLITE_OK) rc = Exec(db.get(), "COMMIT");
-    if (rc == SQLITE_OK) rc = Exec(db.get(), "PRAGMA journal_mode = WAL") == SQLITE_OK ? SQLITE_OK : SQLITE_ERROR;
+    if (rc == SQLITE_OK) rc = Exec(db.get(), "PRAGMA journal_mode = WAL");
     db.reset();
     if (rc == SQLITE_OK && SyncPath(temp)) std::filesystem::rename(temp, path_, ec);
     if (rc != SQLITE_OK || ec || !std::filesystem::exists(path_, ec)) {
+        if (failure) *failure = rc != SQLITE_OK ? rc : ec.value() == ENOSPC ? SQLITE_FULL : SQLITE_CANTOPEN;
         std::filesystem::remove(temp, ec);
+        std::filesystem::remove(WithSuffix(temp, "-journal"), ec);
+        std::filesystem::remove(WithSuffix(temp, "-wal"), ec);
         return false;
     }
     SyncPath(path_.parent_path());
@@ -198,17 +207,33 @@ void SqliteBackend::Start() {
     }
     std::error_code ec;
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
-    const bool exists = std::filesystem::exists(path_, ec) || CreateInPlace();
-    StoreCheck check = OpenWritable(!exists);
+    Tidy();
+    if (!std::filesystem::exists(path_, ec)) {
+        // A first start that cannot make its store (a full disk) leaves nothing behind: the first
+        // save that can write makes it.
+        int rc = SQLITE_OK;
+        if (!CreateInPlace(&rc)) {
+            failing_ = true;
+            mode_ = Mode::Unavailable;
+            StoreDevLog("cannot make " + path_.string() + " (" + sqlite3_errstr(rc) + "); saves try again");
+            Notice((rc & 0xff) == SQLITE_FULL ? StoreNoticeKind::DiskFull : StoreNoticeKind::CannotSave);
+            return;
+        }
+    }
+    StoreCheck check = OpenWritable(false);
     switch (check.health) {
     case StoreHealth::Sound:
     case StoreHealth::Fresh:
-        loaded_ = std::move(check.values);
-        readFile_ = check.health == StoreHealth::Sound;
-        // Only a store with something in it is worth a backup.
-        if (MakeWritable(check.health == StoreHealth::Fresh, !loaded_.empty())) return;
-        break;
     case StoreHealth::BadRows:
+        // Rows the game cannot read count as absent; the store stays the game's, and its backup
+        // leaves them out so that it can be restored.
+        for (const std::string& row : check.badRows)
+            StoreDevLog("a row of " + path_.string() + " cannot be read and counts as absent: " + row);
+        loaded_ = std::move(check.values);
+        readFile_ = check.health != StoreHealth::Fresh;
+        // Only a store with something in it is worth a backup.
+        if (MakeWritable(check.health == StoreHealth::Fresh, !loaded_.empty(), !check.badRows.empty())) return;
+        break;
     case StoreHealth::Damaged:
     case StoreHealth::Foreign:
     case StoreHealth::Newer:
@@ -232,30 +257,45 @@ void SqliteBackend::Start() {
     }
 }
 
+void SqliteBackend::Tidy() {
+    const std::string name = path_.filename().string();
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(FolderOf(path_), ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        // A new store or a restore that a start did not finish (this folder has one owner at a time).
+        if (entry.starts_with(name + ".new-") || entry.starts_with(name + ".restoring-"))
+            std::filesystem::remove(it->path(), ec);
+    }
+    RemoveHalfMadeBackups(BackupFolderOf(path_));
+    PruneBrokenCopies();
+}
+
+void SqliteBackend::PruneBrokenCopies() {
+    constexpr size_t kBrokenKept = 3;
+    const std::string name = path_.filename().string() + ".broken-";
+    std::vector<std::filesystem::path> broken;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(FolderOf(path_), ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (entry.starts_with(name) && !entry.ends_with("-wal") && !entry.ends_with("-shm") && !entry.ends_with("-journal"))
+            broken.push_back(it->path());
+    }
+    if (broken.size() <= kBrokenKept) return;
+    // The newest few by when they were last written; their journals go with them.
+    std::sort(broken.begin(), broken.end(), [](const auto& a, const auto& b) {
+        std::error_code e;
+        return std::filesystem::last_write_time(a, e) > std::filesystem::last_write_time(b, e);
+    });
+    for (size_t i = kBrokenKept; i < broken.size(); ++i) {
+        for (const char* side : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(WithSuffix(broken[i], side), ec);
+        StoreDevLog("an old broken copy was removed: " + broken[i].string());
+    }
+}
+
 void SqliteBackend::Replace(const StoreCheck& check) {
     Close();
-    // A store with a few unreadable rows is still better than nothing when no backup is sound.
-    if (check.health == StoreHealth::BadRows) {
-        bool restorable = false;
-        for (const BackupFile& backup : ListBackups(BackupFolderOf(path_))) {
-            if (CheckStoreFile(backup.path, Vfs()).health == StoreHealth::Sound) {
-                restorable = true;
-                break;
-            }
-        }
-        if (!restorable) {
-            for (const std::string& row : check.badRows)
-                StoreDevLog("a row of " + path_.string() + " cannot be read and counts as absent: " + row);
-            StoreCheck reopened = OpenWritable(false);
-            loaded_ = std::move(reopened.values);
-            readFile_ = true;
-            if (reopened.health == StoreHealth::BadRows && MakeWritable(false, false)) return;
-            failing_ = true;
-            mode_ = OpenReadOnly() ? Mode::ReadOnly : Mode::Unavailable;
-            Notice(mode_ == Mode::ReadOnly ? StoreNoticeKind::ReadOnly : StoreNoticeKind::CannotOpen);
-            return;
-        }
-    }
     const bool newer = check.health == StoreHealth::Newer;
     if (!MoveAside(check.problem, newer ? "newer-v" + std::to_string(check.version) : "broken")) {
         failing_ = true;
@@ -265,16 +305,19 @@ void SqliteBackend::Replace(const StoreCheck& check) {
     }
     if (newer) Notice(StoreNoticeKind::NewerKeptAside);
     if (RestoreNewestBackup()) return;
-    StoreCheck fresh = CreateInPlace() ? OpenWritable(false) : StoreCheck{};
+    int rc = SQLITE_OK;
+    StoreCheck fresh = CreateInPlace(&rc) ? OpenWritable(false) : StoreCheck{};
     if (fresh.health == StoreHealth::Sound && MakeWritable(false, false)) {
         StoreDevLog("no backup of " + path_.string() + " could be read; the game starts fresh");
         if (!newer) Notice(StoreNoticeKind::StartedFresh);
         return;
     }
+    // Nothing to restore and no room for a new store: the first save that can write makes it.
     Close();
     failing_ = true;
     mode_ = Mode::Unavailable;
-    Notice(StoreNoticeKind::CannotOpen);
+    if (!newer) Notice(StoreNoticeKind::StartedFresh);
+    Notice((rc & 0xff) == SQLITE_FULL ? StoreNoticeKind::DiskFull : StoreNoticeKind::CannotOpen);
 }
 
 bool SqliteBackend::RestoreNewestBackup() {
@@ -284,27 +327,56 @@ bool SqliteBackend::RestoreNewestBackup() {
             StoreDevLog("backup " + backup.path.string() + " cannot be restored (" + check.problem + ")");
             continue;
         }
-        const std::filesystem::path temp = WithSuffix(path_, ".restoring-" + std::to_string(::getpid()));
-        std::error_code ec;
-        std::filesystem::copy_file(backup.path, temp, std::filesystem::copy_options::overwrite_existing, ec);
-        if (!ec && SyncPath(temp)) std::filesystem::rename(temp, path_, ec);
-        if (ec) {
-            std::filesystem::remove(temp, ec);
-            StoreDevLog("restoring " + backup.path.string() + " failed: " + ec.message());
-            return false;
+        std::string error;
+        int errnoCode = 0;
+        if (!PutBackupInPlace(backup, error, errnoCode)) {
+            // The player plays on the backup's game, and every save tries to put it in place first:
+            // a fresh game is never written where a sound backup waits.
+            StoreDevLog("restoring " + backup.path.string() + " failed: " + error + "; saves try again");
+            loaded_ = std::move(check.values);
+            readFile_ = true;
+            pendingRestore_ = backup;
+            restoredFrom_ = backup.path;
+            failing_ = true;
+            mode_ = Mode::Unavailable;
+            Notice(StoreNoticeKind::Restored, backup.utcTicks);
+            Notice(errnoCode == ENOSPC || errnoCode == EDQUOT ? StoreNoticeKind::DiskFull : StoreNoticeKind::CannotSave);
+            return true;
         }
-        SyncPath(path_.parent_path());
-        StoreCheck restored = OpenWritable(false);
-        if (restored.health != StoreHealth::Sound) continue;
-        loaded_ = std::move(restored.values);
+        loaded_ = std::move(check.values);
         readFile_ = true;
-        if (!MakeWritable(false, false)) return false;
         restoredFrom_ = backup.path;
         StoreDevLog(path_.string() + " was restored from " + backup.path.string());
         Notice(StoreNoticeKind::Restored, backup.utcTicks);
         return true;
     }
     return false;
+}
+
+bool SqliteBackend::PutBackupInPlace(const BackupFile& backup, std::string& error, int& errnoCode) {
+    const std::filesystem::path temp = WithSuffix(path_, ".restoring-" + std::to_string(::getpid()));
+    errno = 0;
+    std::error_code ec;
+    std::filesystem::copy_file(backup.path, temp, std::filesystem::copy_options::overwrite_existing, ec);
+    if (!ec && !SyncPath(temp)) ec = std::error_code(errno ? errno : EIO, std::generic_category());
+    if (!ec) std::filesystem::rename(temp, path_, ec);
+    if (ec) {
+        errnoCode = ec.value();
+        error = ec.message();
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    SyncPath(path_.parent_path());
+    StoreCheck restored = OpenWritable(false);
+    if (restored.health != StoreHealth::Sound || !MakeWritable(false, false)) {
+        Close();
+        errnoCode = EIO;
+        error = restored.problem.empty() ? "the restored copy cannot be written" : restored.problem;
+        // The copy in place is the backup's bytes; the next try starts from the backup again.
+        std::filesystem::remove(path_, ec);
+        return false;
+    }
+    return true;
 }
 
 bool SqliteBackend::MoveAside(const std::string& why, const std::string& tag) {
@@ -323,21 +395,31 @@ bool SqliteBackend::MoveAside(const std::string& why, const std::string& tag) {
             std::filesystem::rename(from, WithSuffix(target, side), ec);
     }
     movedAside_ = target;
+    if (tag == "broken") PruneBrokenCopies();
     StoreDevLog(path_.string() + " cannot be used as the store (" + why + "); moved aside to " +
                 target.string());
     return true;
 }
 
 bool SqliteBackend::Reopen() {
+    if (pendingRestore_) {
+        std::string error;
+        int errnoCode = 0;
+        if (!PutBackupInPlace(*pendingRestore_, error, errnoCode)) return false;
+        StoreDevLog(path_.string() + " was restored from " + pendingRestore_->path.string() + " at last");
+        pendingRestore_.reset();
+        return true;
+    }
     std::error_code ec;
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
-    const bool exists = std::filesystem::exists(path_, ec) || CreateInPlace();
-    StoreCheck check = OpenWritable(!exists);
+    if (!std::filesystem::exists(path_, ec) && !CreateInPlace()) return false;
+    StoreCheck check = OpenWritable(false);
     const bool usable = check.health == StoreHealth::Sound || check.health == StoreHealth::Fresh ||
                         check.health == StoreHealth::BadRows;
     // Writing only the changes into a store the game never read would mix two games.
     const bool sameGame = readFile_ || check.values.empty();
-    if (usable && sameGame && MakeWritable(check.health == StoreHealth::Fresh, check.health != StoreHealth::Fresh)) {
+    if (usable && sameGame &&
+        MakeWritable(check.health == StoreHealth::Fresh, !check.values.empty(), !check.badRows.empty())) {
         StoreDevLog(path_.string() + " can be written again");
         return true;
     }

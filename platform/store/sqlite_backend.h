@@ -5,10 +5,13 @@
 #include <map>
 #include <string_view>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/store/folder_lock.h"
 #include "platform/store/store_backend.h"
+#include "platform/store/store_backups.h"
 #include "platform/store/store_file.h"
 
 
@@ -69,11 +72,19 @@ private:
     StoreCheck OpenWritable(bool create);
     bool OpenReadOnly();
     // A new, empty store of ours at the store's path.
-    bool CreateInPlace();
+    // False with the SQLite code of the failure in `rc`; nothing is left at the path then.
+    bool CreateInPlace(int* rc = nullptr);
+    // Removes what an earlier start left half-made, and all but the newest few broken copies.
+    void Tidy();
+    // Keeps the newest three copies moved aside as broken, with their journals.
+    void PruneBrokenCopies();
     // Backup, journal, sync and the save statement on a checked, writable connection.
-    bool MakeWritable(bool fresh, bool backup);
+    bool MakeWritable(bool fresh, bool backup, bool leaveOutUnreadableRows = false);
     void Replace(const StoreCheck& check);
+    // Puts the newest sound backup in place of the moved store. True when one was found: restored,
+    // or (when the copy failed, say on a full disk) read and put in place at a later save.
     bool RestoreNewestBackup();
+    bool PutBackupInPlace(const BackupFile& backup, std::string& error, int& errnoCode);
     bool MoveAside(const std::string& why, const std::string& tag);
     bool Reopen();
     void NoteFailure(int rc, const std::string& what);
@@ -89,6 +100,9 @@ private:
     std::filesystem::path movedAside_, restoredFrom_;
     Mode mode_ = Mode::Unavailable;
     bool readFile_ = false;  // the values given to the game came from the file
+    // A backup the game runs on that could not be put in place yet: every save tries again, and
+    // nothing else is ever written in its place.
+    std::optional<BackupFile> pendingRestore_;
     bool failing_ = false;   // saves fail and the player has been told
     std::map<std::string, PrefValue> loaded_;
     std::vector<StoreNotice> notices_;

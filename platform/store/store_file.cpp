@@ -229,7 +229,7 @@ bool SyncPath(const std::filesystem::path& path) {
     return ok;
 }
 
-bool CopyStoreTo(sqlite3* db, const std::filesystem::path& target, std::string& error) {
+bool CopyStoreTo(sqlite3* db, const std::filesystem::path& target, std::string& error, const char* onCopy) {
     // Named for this process, so that no two writers ever share a half-made copy.
     std::filesystem::path temp = target;
     temp += ".tmp-" + std::to_string(::getpid());
@@ -244,6 +244,18 @@ bool CopyStoreTo(sqlite3* db, const std::filesystem::path& target, std::string& 
         error = std::string("copying: ") + sqlite3_errmsg(db);
         std::filesystem::remove(temp, ec);
         return false;
+    }
+    if (onCopy) {
+        sqlite3* raw = nullptr;
+        rc = sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        Db copy(raw);
+        if (rc == SQLITE_OK) rc = Exec(copy.get(), onCopy);
+        if (rc != SQLITE_OK) {
+            error = std::string("trimming the copy: ") + (copy ? sqlite3_errmsg(copy.get()) : sqlite3_errstr(rc));
+            copy.reset();
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
     }
     if (!SyncPath(temp)) {
         error = "syncing the copy failed";

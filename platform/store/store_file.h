@@ -96,7 +96,9 @@ bool IsDamageCode(int rc);
 // Writes a consistent copy of the open store to `target` through a temporary name, synced and
 // renamed into place, then syncs the folder. False with `error` filled on failure; nothing is
 // left under `target` then.
-bool CopyStoreTo(sqlite3* db, const std::filesystem::path& target, std::string& error);
+// `onCopy`, when given, is SQL run on the copy before it is synced (rows left out of it).
+bool CopyStoreTo(sqlite3* db, const std::filesystem::path& target, std::string& error,
+                 const char* onCopy = nullptr);
 
 // Flushes a file, or a folder's entries, to the disk.
 bool SyncPath(const std::filesystem::path& path);

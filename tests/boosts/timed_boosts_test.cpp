@@ -269,7 +269,9 @@ TEST_F(TimedBoosts, AutoUpgradeBuysInTheSlotPanelThatIsShown) {
         SCOPED_TRACE(::testing::Message() << c.slot1Shown << c.container1Shown << c.slot2Shown);
         EXPECT_EQ(Product(*animals[0]->Child(0)).owned > 0, c.boughtIn == 1);
         EXPECT_EQ(Product(*animals[1]->Child(0)).owned > 0, c.boughtIn == 2);
-        if (c.boughtIn == 0) EXPECT_GT(autoUpgrade->TapCount, 0.99f);  // no press: the time waits
+        if (c.boughtIn == 0) {  // no press: the time waits
+            EXPECT_GT(autoUpgrade->TapCount, 0.99f);
+        }
     }
 }
 

@@ -117,10 +117,11 @@ TEST_F(Currencies, ABalanceThatWouldOverflowStopsAtTheLargestFloatAndStaysFinite
     EXPECT_EQ(moneyText->text, "340282350557.17ae");
     EXPECT_EQ(store->GetFloat("Money", 0), kMax);
     // Set directly by a Part that skipped the helpers: the next frame brings it back.
+    // DNA is never negative, not even at minus infinity.
     money->money = -std::numeric_limits<float>::infinity();
     Step(1.0f / 60);
-    EXPECT_EQ(money->money, -kMax);
-    EXPECT_EQ(store->GetFloat("Money", 0), -kMax);
+    EXPECT_EQ(money->money, 0.0f);
+    EXPECT_EQ(store->GetFloat("Money", -1), 0.0f);
     money->money = 7;
     Step(1.0f / 60);
     money->money = std::numeric_limits<float>::quiet_NaN();  // inf - inf somewhere
@@ -128,6 +129,20 @@ TEST_F(Currencies, ABalanceThatWouldOverflowStopsAtTheLargestFloatAndStaysFinite
     EXPECT_EQ(money->money, 7.0f) << "back to the last balance saved";
     EXPECT_EQ(moneyText->text, "7.00");
     EXPECT_EQ(store->GetFloat("Money", 0), 7.0f);
+}
+
+// A balance below nothing comes only from a damaged or forged save: it reads as 0.
+TEST_F(Currencies, ANegativeStoredBalanceReadsAsNothing) {
+    store->SetFloat("Money", -1e30f);
+    store->SetInt("Diamonds", -5);
+    Build();
+    Step(1.0f / 60);
+    EXPECT_EQ(money->money, 0.0f);
+    EXPECT_EQ(moneyText->text, "0.00");
+    EXPECT_EQ(diamond->numberOfDiamond, 0);
+    EXPECT_EQ(diamondText->text, "0");
+    EXPECT_EQ(store->GetFloat("Money", -1), 0.0f);
+    EXPECT_EQ(store->GetInt("Diamonds", -1), 0);
 }
 
 TEST_F(Currencies, DiamondBalanceStopsAtTheEndsOfItsRange) {

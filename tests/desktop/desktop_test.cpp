@@ -1237,7 +1237,7 @@ TEST_F(DesktopTest, AnUnaffordableBuyButtonShakesWhenPressedAndBuysNothing) {
     LiveWindow window(dir_);
     const auto run = [&](const std::string& command) { return window.Send(command); };
     // Slot 1's cat, with no DNA to spend.
-    for (const std::string& c : {"pref set Scientist int 1", "pref set CatContainer int 1", "pref set SlotPanel1unlocked int 1",
+    for (const char* c : {"pref set Scientist int 1", "pref set CatContainer int 1", "pref set SlotPanel1unlocked int 1",
                                  "wait 10", "call @DailyIncoming.ClosePanel", "frames 30", "set @Money.money 0", "frames 30"})
         ASSERT_EQ(run(c), "ok") << c;
     const std::string button = "/Canvas/Characters/SlotPanel1/Holder/CatContainer/Head/BuyButton";

@@ -308,7 +308,9 @@ TEST_F(LayoutFixture, ABestFitLabelShrinksThenCutsWithAnEllipsis) {
         EXPECT_EQ(fit.pixels < c.pixels, c.shrinks) << fit.pixels;
         EXPECT_GE(fit.pixels, c.minPixels);
         EXPECT_EQ(fit.text != c.text, c.cut) << fit.text;
-        if (c.cut) EXPECT_EQ(fit.text.substr(fit.text.size() - 3), "\u2026");
+        if (c.cut) {
+            EXPECT_EQ(fit.text.substr(fit.text.size() - 3), "\u2026");
+        }
         LabelSize size;
         ASSERT_TRUE(sources.Measure(fit.text, fit.pixels, false, 0, size));
         EXPECT_LE(size.width, c.width);

@@ -155,10 +155,16 @@ TEST(FrontEnds, AnswerHelpVersionAndBadFlagsAsUnixProgramsDo) {
         EXPECT_EQ(o.exitCode, c.exitCode);
         EXPECT_EQ(o.out.substr(0, c.out.size()), c.out);
         EXPECT_EQ(o.err.substr(0, c.err.size()), c.err);
-        if (c.out.empty()) EXPECT_EQ(o.out, "");
-        if (c.err.empty()) EXPECT_EQ(o.err, "");
+        if (c.out.empty()) {
+            EXPECT_EQ(o.out, "");
+        }
+        if (c.err.empty()) {
+            EXPECT_EQ(o.err, "");
+        }
         // A bad flag: one line of error, then the usage and nothing else.
-        if (c.exitCode == 2) EXPECT_EQ(o.err.find("\n\n"), std::string::npos) << o.err;
+        if (c.exitCode == 2) {
+            EXPECT_EQ(o.err.find("\n\n"), std::string::npos) << o.err;
+        }
     }
     EXPECT_EQ(RunProgram("--version").out, version);
 }

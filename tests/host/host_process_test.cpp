@@ -170,6 +170,7 @@ TEST_F(HostProcess, EveryOrderlyEndRunsThePauseAndFlushes) {
         PrefStore saved = Saved();
         EXPECT_EQ(saved.GetInt("Probe", 0), 42) << c.name;
         EXPECT_EQ(saved.GetInt("Scene", -1), 0) << c.name << ": the pause handler ran";
+        EXPECT_NE(saved.GetString("LastTime", "0"), "0") << c.name << ": with its time stamp";
     }
 }
 

@@ -185,6 +185,25 @@ TEST_F(SaveCommandTest, CheckTellsTheHealthAndTheBackupItWouldRestore) {
     EXPECT_FALSE(fs::exists(root / "x.save"));
 }
 
+TEST_F(SaveCommandTest, NegativeBalancesAreReportedByCheckAndImport) {
+    {
+        PrefStore store = Reopened(home);
+        store.SetFloat("Money", -1e30f);
+        store.SetInt("Diamonds", -3);
+        ASSERT_TRUE(store.Save());
+    }
+    const std::string money = "\"Money\" holds a negative DNA balance (-1e+30): the game reads it as 0";
+    const std::string diamonds = "\"Diamonds\" holds a negative balance (-3): the game reads it as 0";
+    Save({"check", "--data", home.string()});
+    EXPECT_NE(out.find("note: " + money), std::string::npos) << out;
+    EXPECT_NE(out.find("note: " + diamonds), std::string::npos) << out;
+    const fs::path file = root / "forged.save";
+    ASSERT_EQ(Save({"export", file.string(), "--data", home.string()}), 0) << err;
+    ASSERT_EQ(Save({"import", file.string(), "--data", other.string()}), 0) << err;
+    EXPECT_NE(err.find("note: " + money), std::string::npos) << err;
+    EXPECT_NE(err.find("note: " + diamonds), std::string::npos) << err;
+}
+
 TEST_F(SaveCommandTest, UsageErrorsNameTheProblem) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{}, "no subcommand"},

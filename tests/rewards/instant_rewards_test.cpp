@@ -75,7 +75,9 @@ TEST_F(InstantDnaPanel, TheOffersShowAndPayTheirSecondsOfIncome) {
         EXPECT_EQ(money->money, c.paid ? 2.5f * c.seconds : 0.0f);
         EXPECT_EQ(diamond->numberOfDiamond, c.diamondsAfter);
         EXPECT_EQ(dna->panel->ActiveSelf(), !c.paid);
-        if (how == "diamond") EXPECT_EQ(dna->diamond, c.price);
+        if (how == "diamond") {
+            EXPECT_EQ(dna->diamond, c.price);
+        }
         // The bonus claim's button gives its own pulse; the others pulse here when they pay.
         EXPECT_EQ(engine->GetHaptics().TakePulses(), c.paid && how != "bonus" ? 1 : 0);
     }

@@ -62,7 +62,9 @@ TEST(PortableText, ParseWholeDoubleAcceptsAndRefusesAsFromChars) {
         const bool ok = portable::ParseWholeDouble(text.data(), text.data() + text.size(), stand_in);
         EXPECT_EQ(ok, c.ok) << '"' << text << '"';
         EXPECT_EQ(ok, standardOk) << '"' << text << '"';
-        if (ok) EXPECT_EQ(stand_in, c.value) << text;
+        if (ok) {
+            EXPECT_EQ(stand_in, c.value) << text;
+        }
     }
 }
 

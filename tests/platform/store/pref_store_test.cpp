@@ -189,5 +189,53 @@ TEST(MemoryBackendTest, StoresTheLoadedValuesOfEveryType) {
     EXPECT_EQ(reopened.UnsavedCount(), 0u);
 }
 
+// A save as a pause would leave the store: the backend gets the pause's writes, the running game
+// keeps its own values, and the next save writes those.
+TEST_F(PrefStoreTest, SaveWithFlushesTheWritesButKeepsTheGamesOwnValues) {
+    store.SetInt("Scene", 1);            // saved, then changed by the pause's writes
+    store.SetInt("WholeSalePurchase", 10);
+    ASSERT_TRUE(store.Save());
+    store.SetFloat("Money", 55.5f);      // changed and not saved yet, untouched by them
+    store.SetInt("WholeSalePurchase", 100);  // changed, and changed again by them
+    ASSERT_TRUE(store.SaveWith([&] {
+        store.SetInt("Scene", 0);
+        store.SetInt("WholeSalePurchase", 1);
+        store.SetString("LastTime", "123");  // a key the game had no value for
+        store.SetInt("Scene", 0);
+    }));
+    const auto& durable = backend->inner.Durable();
+    struct Case {
+        const char* key;
+        PrefValue durable, memory;
+    } cases[] = {
+        {"Scene", int32_t(0), int32_t(1)},
+        {"WholeSalePurchase", int32_t(1), int32_t(100)},
+        {"Money", 55.5f, 55.5f},
+        {"LastTime", std::string("123"), std::string("123")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(durable.at(c.key), c.durable) << c.key;
+        EXPECT_EQ(*store.Find(c.key), c.memory) << c.key;
+    }
+    // The game's own values are what the next save writes.
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(backend->writes.back(), (std::set<std::string>{"Scene", "WholeSalePurchase"}));
+    EXPECT_EQ(durable.at("Scene"), PrefValue(int32_t(1)));
+    EXPECT_EQ(durable.at("WholeSalePurchase"), PrefValue(int32_t(100)));
+}
+
+TEST_F(PrefStoreTest, AFailedSaveWithLeavesMemoryAsItWas) {
+    store.SetInt("Scene", 1);
+    ASSERT_TRUE(store.Save());
+    store.SetInt("Level", 4);
+    backend->failWrites = true;
+    EXPECT_FALSE(store.SaveWith([&] { store.SetInt("Scene", 0); }));
+    EXPECT_EQ(store.GetInt("Scene", -1), 1);
+    backend->failWrites = false;
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(backend->writes.back(), (std::set<std::string>{"Level"})) << "Scene is as saved";
+    EXPECT_EQ(backend->inner.Durable().at("Scene"), PrefValue(int32_t(1)));
+}
+
 }  // namespace
 }  // namespace hl

@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return Resealed(WithEntry(doc, {{"key", "Money"}, {"type", "float"}, {"value", 5.0f}}));
                     },
                     "appears twice"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace hl

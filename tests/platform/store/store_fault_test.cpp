@@ -127,7 +127,7 @@ TEST_P(ReadOnlyTest, AStoreThatCanBeReadButNotWrittenIsOpenedReadOnlyAndNothingI
 }
 
 INSTANTIATE_TEST_SUITE_P(Disks, ReadOnlyTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "ReadOnlyFile" : "RefusingDisk"; });
+                         [](const auto& tested) { return tested.param ? "ReadOnlyFile" : "RefusingDisk"; });
 
 // For every byte count at which the disk fills up (or fails) during a save: the previous save
 // stays whole, the changes wait in memory, the player is told once, and the retry succeeds.
@@ -240,7 +240,9 @@ TEST_F(StoreFixture, AKilledProcessLosesNoAcknowledgedSave) {
         ASSERT_EQ(QueryOne(path, "PRAGMA integrity_check"), "ok") << "trial " << trial;
         const int32_t onDisk = check.values.count("Counter") ? std::get<int32_t>(check.values.at("Counter")) : 0;
         ASSERT_GE(onDisk, lastAcknowledged) << "trial " << trial;
-        if (onDisk > 0) ASSERT_EQ(std::get<int32_t>(check.values.at("Part19")), onDisk) << "a save is all or nothing";
+        if (onDisk > 0) {
+            ASSERT_EQ(std::get<int32_t>(check.values.at("Part19")), onDisk) << "a save is all or nothing";
+        }
     }
     EXPECT_GT(lastAcknowledged, trials) << "the children saved before being killed";
 }

@@ -43,7 +43,7 @@ protected:
 struct DamageCase {
     const char* name;
     std::function<void(const fs::path&)> damage;
-    bool rowsOnly = false;  // the store is whole but for a row: without a backup it stays in use
+    bool rowsOnly = false;  // the store is whole but for a row: it stays in use
 };
 
 class DamagedStoreTest : public RecoveryTest, public ::testing::WithParamInterface<DamageCase> {};
@@ -54,6 +54,15 @@ TEST_P(DamagedStoreTest, IsKeptAsideAndTheNewestSoundBackupTakesItsPlace) {
     const std::string damaged = ReadBytes(path);
 
     auto store = Open();
+    if (GetParam().rowsOnly) {
+        // Only that row is lost: the store is the game's still, never an older backup.
+        EXPECT_EQ(store->GetFloat("Money", 30), 77.5f);
+        EXPECT_FALSE(store->HasKey("Level"));
+        EXPECT_TRUE(Notices(*store).empty());
+        EXPECT_TRUE(MovedAside().empty());
+        EXPECT_TRUE(lastBackend->RestoredFrom().empty());
+        return;
+    }
     ExpectTheBackupsGame(*store);
     EXPECT_EQ(Notices(*store), (std::vector<StoreNotice>{{StoreNoticeKind::Restored, backupTicks}}));
     ASSERT_EQ(MovedAside().size(), 1u);
@@ -122,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"AnIntAbove32Bits",
                    [](const fs::path& p) { RunSql(p, "UPDATE prefs SET value = 4294967296 WHERE key = 'Level'"); },
                    true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(RecoveryTest, AStoreOfANewerVersionIsKeptAsideUnderItsOwnNameAndNeverWritten) {
     PlayAndBackUp();
