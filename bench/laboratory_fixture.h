@@ -2,6 +2,7 @@
 // eight slots, loaded on an in-memory store.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,12 +25,18 @@ inline std::unique_ptr<GameApp> LaboratoryWithEverySlotPlaced(const std::functio
     o.manualClock = true;
     std::string error;
     auto app = GameApp::Create(o, error);
-    if (!app) return nullptr;
+    if (!app) {
+        std::fprintf(stderr, "the game did not start: %s\n", error.c_str());
+        return nullptr;
+    }
     PrefStore& store = app->Store();
     store.SetInt("Scientist", 8);
     for (int slot = 1; slot <= 8; ++slot) store.SetInt(kAnimalBySlot[slot - 1], slot);
     if (moreKeys) moreKeys(store);
-    if (!app->Eng().Loader().OpenNow(1)) return nullptr;
+    if (!app->Eng().Loader().OpenNow(1)) {
+        std::fprintf(stderr, "the laboratory did not open\n");
+        return nullptr;
+    }
     for (int i = 0; i < 3; ++i) app->Frame(1.0f / 60);  // wake, start, settle
     return app;
 }

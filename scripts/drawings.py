@@ -839,11 +839,17 @@ def draw_world():
         d.circle(112, 85, 2.4, INK, line=False)
         d.path("M94 98 Q101 104 108 98", "none", stroke=INK, width=2.2)
         d.ellipse(100, 108, 12, 5, WHITE)                                     # beard
-        if extra == "tube":
-            d.path("M134 118 L150 150", "none", stroke=outline(coat), width=9)
-            d.path("M146 120 L146 156 Q146 166 154 166 Q162 166 162 156 L162 120 Z", "#dff3ff", opacity=0.9)
-            d.path("M147 140 L161 140 L161 156 Q161 164 154 164 Q147 164 147 156 Z", "#7ed6a5", line=False)
+        # The tube professor holds his test tube (a piece of its own, which bubbles) where his hand is.
+        d.path("M70 124 L60 150", "none", stroke=outline(coat), width=9)
+        d.circle(60, 152, 5, skin)
         put(name, d, (40, 40, 140, 160), (168, 192), "the %s professor" % extra)
+    d = Drawing()  # the tube professor's test tube
+    d.path("M40 10 L40 70 Q40 86 50 86 Q60 86 60 70 L60 10 Z", "#dff3ff", opacity=0.9)
+    d.path("M41 44 L59 44 L59 70 Q59 84 50 84 Q41 84 41 70 Z", "#7ed6a5", line=False)
+    d.circle(47, 56, 3, WHITE, line=False)
+    d.circle(53, 66, 2, WHITE, line=False)
+    d.path("M36 8 L64 8 L64 14 L36 14 Z", "#9fb3c4")
+    put("test_tube", d, (20, 4, 60, 88), (64, 128), "the tube professor's test tube")
     d = Drawing()  # the gift box the gift professor carries
     d.path("M20 44 L80 44 L80 92 L20 92 Z", "#e65a7a")
     d.path("M45 44 L55 44 L55 92 L45 92 Z", "#ffd45a", line=False)
@@ -906,7 +912,7 @@ def aliases():
             out[("evolution_" + s) if s in DADS else s] = whole
             out["evolution_screen_" + s] = whole
         out["evolution_hybrid_" + mom] = {"svg": "drawings/hybrid/%s-%s/whole.svg" % (mom, dad), "size": [256, 256]}
-    out["professor"] = {"svg": "drawings/world/professor_tube.svg", "size": [168, 192]}
+    out["professor"] = dict(recipes_world["professor_gift"])
     for name in ["tube", "tube_broken"] + ["egg_%d" % i for i in range(1, 7)]:
         out[name] = dict(recipes_world[name])
     return out

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 #include "boosts/tap_button.h"
 #include "core/diamond.h"
@@ -162,20 +164,29 @@ void LabPlayer::FindBonusButtons(bool sceneChanged) {
     for (AdButton* ad : scene->ComponentsOfType<AdButton>(true))
         if (auto* b = ad->Object().GetComponent<Button>()) bonusButtons_.push_back(b);
     // A feature's own button (a boost flying in, the wheel's or the calendar's opener) opens its
-    // offer; the bonus claim inside the offer then pays it.
+    // offer; the bonus claim inside the offer then pays it. One walk finds every feature type's
+    // buttons, kept by feature and type, each in scene order.
+    std::unordered_map<std::string_view, std::vector<size_t>> slotsOfType;
+    size_t slots = 0;
     for (const FeatureProbe& feature : Features()) {
         if (!feature.found) continue;
-        for (const std::string& type : feature.componentTypes) {
-            if (type == "AdButton") continue;
-            auto visit = [&](auto& self, SceneObject& o) -> void {
-                if (Component* c = o.GetComponentByType(type))
-                    if (auto* b = o.GetComponent<Button>(); b && !o.GetComponent<AdButton>())
-                        offerButtons_.push_back({b, c, FieldTable::Of(*c).FindField("clickCountDownBool")});
-                for (const auto& child : o.Children()) self(self, *child);
-            };
-            for (const auto& r : scene->Roots()) visit(visit, *r);
-        }
+        for (const std::string& type : feature.componentTypes)
+            if (type != "AdButton") slotsOfType[type].push_back(slots++);
     }
+    std::vector<std::vector<OfferButton>> found(slots);
+    auto visit = [&](auto& self, SceneObject& o) -> void {
+        for (const auto& c : o.Components()) {
+            auto it = slotsOfType.find(c->TypeName());
+            // The object's first component of the type counts, as GetComponentByType finds it.
+            if (it == slotsOfType.end() || o.GetComponentByType(c->TypeName()) != c.get()) continue;
+            if (auto* b = o.GetComponent<Button>(); b && !o.GetComponent<AdButton>())
+                for (size_t slot : it->second)
+                    found[slot].push_back({b, c.get(), FieldTable::Of(*c).FindField("clickCountDownBool")});
+        }
+        for (const auto& child : o.Children()) self(self, *child);
+    };
+    for (const auto& r : scene->Roots()) visit(visit, *r);
+    for (auto& list : found) offerButtons_.insert(offerButtons_.end(), list.begin(), list.end());
     // Read after the walk: asking for the features may itself be the first look at the tree.
     bonusButtonsTreeVersion_ = scene->TreeVersion();
     bonusButtonsFeaturesKnown_ = featuresProbed_;

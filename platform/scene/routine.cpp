@@ -59,6 +59,14 @@ void RoutineRunner::Clear() {
     for (auto& e : entries_)
         if (e.handle) e.handle.destroy();
     entries_.clear();
+    owned_.clear();
+}
+
+void RoutineRunner::End(Entry& e) {
+    e.handle.destroy();
+    e.handle = nullptr;
+    auto it = owned_.find(e.ownerKey);
+    if (it != owned_.end() && --it->second == 0) owned_.erase(it);
 }
 
 void RoutineRunner::Resume(TimedRoutine::Handle h) {
@@ -92,17 +100,16 @@ void RoutineRunner::Start(Component& owner, TimedRoutine routine) {
         return;
     }
     entries_.push_back({h, Ref<Component>(&owner), &owner});
+    ++owned_[&owner];
 }
 
 void RoutineRunner::StopOwnedBy(const Component& owner) {
     // A routine cannot be destroyed while it runs: the one running now is stopped when it suspends.
     if (current_ && currentOwner_ == &owner) currentStopped_ = true;
+    if (!owned_.contains(&owner)) return;
     for (auto& e : entries_) {
         if (e.handle == current_) continue;
-        if (e.ownerKey == &owner && e.handle) {
-            e.handle.destroy();
-            e.handle = nullptr;
-        }
+        if (e.ownerKey == &owner && e.handle) End(e);
     }
 }
 
@@ -123,8 +130,7 @@ void RoutineRunner::Step() {
         if (!e.handle) continue;
         Component* owner = e.owner.get();
         if (!owner || !owner->Object().ActiveInHierarchy() || owner->Object().DestroyPending()) {
-            e.handle.destroy();
-            e.handle = nullptr;
+            End(e);
             continue;
         }
         if (!Ready(e.handle.promise())) continue;
@@ -135,10 +141,7 @@ void RoutineRunner::Step() {
         Resume(h);  // may start routines and grow entries_: `e` is not used after this
         current_ = nullptr;
         currentOwner_ = nullptr;
-        if (h.done() || currentStopped_) {
-            entries_[i].handle.destroy();
-            entries_[i].handle = nullptr;
-        }
+        if (h.done() || currentStopped_) End(entries_[i]);
     }
     std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
 }

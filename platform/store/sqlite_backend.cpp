@@ -19,14 +19,42 @@ namespace {
 
 constexpr const char* kCreateSchema =
     "PRAGMA application_id = 1212965218;"  // kStoreApplicationId
-    "PRAGMA user_version = 1;";            // kStoreSchemaVersion
-static_assert(kStoreApplicationId == 1212965218 && kStoreSchemaVersion == 1,
+    "PRAGMA user_version = 2;";            // kStoreSchemaVersion
+static_assert(kStoreApplicationId == 1212965218 && kStoreSchemaVersion == 2,
               "keep kCreateSchema in step");
 
 // REPLACE rather than an upsert: a row is always written whole, and the upsert's conflict path
 // costs about ten times the CPU per row.
 constexpr const char* kWriteRow =
     "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)";
+
+// Schema 1 to 2 in one transaction: only the text of the table's type check changes (the rows are
+// the same and already pass the new check), so the schema's own record is rewritten in place, as
+// SQLite describes for changes that leave the file's format alone.
+int MigrateFromSchema1(sqlite3* db) {
+    int64_t schemaCookie = 0;
+    int rc = Exec(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return rc;
+    {
+        Statement read;
+        rc = Prepare(db, "PRAGMA schema_version", read);
+        if (rc == SQLITE_OK) rc = sqlite3_step(read.get()) == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db);
+        if (rc == SQLITE_OK) schemaCookie = sqlite3_column_int64(read.get(), 0);
+    }
+    if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA writable_schema = ON");
+    if (rc == SQLITE_OK) {
+        Statement update;
+        rc = Prepare(db, "UPDATE sqlite_schema SET sql = ?1 WHERE type = 'table' AND name = 'prefs'", update);
+        if (rc == SQLITE_OK) rc = BindText(update.get(), 1, kPrefsTableSql);
+        if (rc == SQLITE_OK) rc = sqlite3_step(update.get()) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+    }
+    if (rc == SQLITE_OK) rc = Exec(db, ("PRAGMA schema_version = " + std::to_string(schemaCookie + 1)).c_str());
+    Exec(db, "PRAGMA writable_schema = OFF");
+    if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA user_version = 2");
+    if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
+    if (rc != SQLITE_OK) Exec(db, "ROLLBACK");
+    return rc;
+}
 
 std::filesystem::path FolderOf(const std::filesystem::path& path) {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
@@ -153,6 +181,19 @@ bool SqliteBackend::MakeWritable(bool fresh, bool backup, bool leaveOutUnreadabl
         if (rc == SQLITE_OK) rc = Exec(db_, (std::string(kPrefsTableSql) + ";" + kCreateSchema).c_str());
         rc = rc == SQLITE_OK ? Exec(db_, "COMMIT") : rc;
         if (rc != SQLITE_OK) Exec(db_, "ROLLBACK");
+    }
+    if (rc == SQLITE_OK && !fresh) {
+        int64_t version = kStoreSchemaVersion;
+        Statement read;
+        if (Prepare(db_, "PRAGMA user_version", read) == SQLITE_OK && sqlite3_step(read.get()) == SQLITE_ROW)
+            version = sqlite3_column_int64(read.get(), 0);
+        read.reset();
+        // A store that cannot be migrated now (no room) is written as it is, and migrated at a later start.
+        if (version == kStoreSchemaV1) {
+            if (int failed = MigrateFromSchema1(db_); failed != SQLITE_OK)
+                StoreDevLog(path_.string() + " stays at schema 1 for now: " + sqlite3_errstr(failed));
+            else StoreDevLog(path_.string() + " was taken to schema 2");
+        }
     }
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v3(db_, kWriteRow, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);

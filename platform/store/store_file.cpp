@@ -165,11 +165,11 @@ StoreCheck CheckStore(sqlite3* db) {
         check.version = version;
         return check;
     }
-    if (version != kStoreSchemaVersion)
+    if (version != kStoreSchemaVersion && version != kStoreSchemaV1)
         return With(StoreHealth::Foreign, "our tag with schema version " + std::to_string(version));
     std::optional<std::string> table = TableSql(db, rc);
     if (rc != SQLITE_OK) return Failed(rc, "reading its layout", db);
-    if (!table || *table != kPrefsTableSql || objects != 1)
+    if (!table || *table != (version == kStoreSchemaV1 ? kPrefsTableSqlV1 : kPrefsTableSql) || objects != 1)
         return With(StoreHealth::Foreign, "our tag on another layout of its tables");
 
     Statement quick;

@@ -18,14 +18,24 @@ namespace hl {
 
 // "HLab": marks the file as this game's store.
 inline constexpr int64_t kStoreApplicationId = 0x484C6162;
-inline constexpr int64_t kStoreSchemaVersion = 1;
+inline constexpr int64_t kStoreSchemaVersion = 2;
 
-// The one table, exactly as the game creates it.
+// The one table, exactly as the game creates it. The type check is a range: a list (schema 1's
+// "IN (0, 1, 2)") makes SQLite build and drop a temporary index for every row written.
 inline constexpr const char* kPrefsTableSql =
     "CREATE TABLE prefs ("
     "  key TEXT PRIMARY KEY NOT NULL,"
-    "  type INTEGER NOT NULL CHECK (type IN (0, 1, 2)),"
+    "  type INTEGER NOT NULL CHECK (type BETWEEN 0 AND 2),"
     "  value NOT NULL"  // no declared type: values keep the storage class they were bound with
+    ") WITHOUT ROWID";
+// Schema 1's table: the same rows, which the first writable start of this version takes to schema 2
+// in one transaction (after the start's backup, which older versions of the game can still read).
+inline constexpr int64_t kStoreSchemaV1 = 1;
+inline constexpr const char* kPrefsTableSqlV1 =
+    "CREATE TABLE prefs ("
+    "  key TEXT PRIMARY KEY NOT NULL,"
+    "  type INTEGER NOT NULL CHECK (type IN (0, 1, 2)),"
+    "  value NOT NULL"
     ") WITHOUT ROWID";
 
 // Stored type tags of the "type" column.
@@ -74,7 +84,7 @@ enum class StoreHealth {
 struct StoreCheck {
     StoreHealth health = StoreHealth::Unreadable;
     std::string problem;                     // why, for anything but Sound and Fresh
-    int64_t version = 0;                     // the schema version found
+    int64_t version = 0;                     // the schema version found (kStoreSchemaV1: to migrate)
     std::map<std::string, PrefValue> values; // every readable row (Sound and BadRows)
     std::vector<std::string> badRows;        // "key: why" of each unreadable row
     int sqliteCode = SQLITE_OK;              // the error behind Unreadable

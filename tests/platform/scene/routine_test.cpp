@@ -123,5 +123,29 @@ TEST_F(Routines, StartingOnAHiddenObjectDoesNothing) {
     EXPECT_EQ(engine->Routines().Count(), 0u);
 }
 
+// Stopping one component's routines ends those and no others, whatever ended or started before:
+// routines that ran out, were stopped, or began again after a stop.
+TEST_F(Routines, StoppingOneOwnersRoutinesLeavesEveryOtherOwners) {
+    auto* other = &engine->ActiveScene()->CreateRoot("B").AddComponent<Scripted>();
+    Frames(1);
+    s->StartRoutine(s->NextFrames(1));  // runs out on its own
+    Frames(2);
+    s->log.clear();
+    s->StartRoutine(s->NextFrames(5));
+    other->StartRoutine(other->NextFrames(5));
+    other->StopAllRoutines();
+    other->StartRoutine(other->NextFrames(5));
+    s->StopAllRoutines();
+    Frames(2);
+    EXPECT_TRUE(s->log.empty());
+    EXPECT_EQ(other->log.size(), 2u);
+    s->StartRoutine(s->NextFrames(2));
+    other->StopAllRoutines();
+    Frames(3);
+    EXPECT_EQ(s->log.size(), 2u);
+    EXPECT_EQ(other->log.size(), 2u);
+    EXPECT_EQ(engine->Routines().Count(), 0u);
+}
+
 }  // namespace
 }  // namespace hl

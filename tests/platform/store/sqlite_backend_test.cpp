@@ -57,7 +57,7 @@ TEST_F(SqliteStoreTest, NewFileIsTaggedAndJournalledAheadOfWrites) {
     Open()->Save();
     ASSERT_TRUE(fs::exists(path));
     EXPECT_EQ(QueryOne(path, "PRAGMA application_id"), std::to_string(0x484C6162));
-    EXPECT_EQ(QueryOne(path, "PRAGMA user_version"), "1");
+    EXPECT_EQ(QueryOne(path, "PRAGMA user_version"), "2");
     EXPECT_EQ(QueryOne(path, "PRAGMA journal_mode"), "wal");
 }
 

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RecoveryTest, AStoreOfANewerVersionIsKeptAsideUnderItsOwnNameAndNeverWritten) {
     PlayAndBackUp();
-    RunSql(path, "PRAGMA user_version = 2; UPDATE prefs SET value = 9 WHERE key = 'Level';");
+    RunSql(path, "PRAGMA user_version = 3; UPDATE prefs SET value = 9 WHERE key = 'Level';");
     const std::string newer = ReadBytes(path);
 
     auto store = Open();
@@ -143,7 +143,7 @@ TEST_F(RecoveryTest, AStoreOfANewerVersionIsKeptAsideUnderItsOwnNameAndNeverWrit
     EXPECT_EQ(Notices(*store), (std::vector<StoreNotice>{{StoreNoticeKind::NewerKeptAside, 0},
                                                          {StoreNoticeKind::Restored, backupTicks}}));
     ASSERT_TRUE(MovedAside().empty());
-    const auto kept = FilesNamed(R"(prefs\.sqlite\.newer-v2-\d{8}T\d{6})");
+    const auto kept = FilesNamed(R"(prefs\.sqlite\.newer-v3-\d{8}T\d{6})");
     ASSERT_EQ(kept.size(), 1u);
     store->SetInt("Level", 5);
     ASSERT_TRUE(store->Save());

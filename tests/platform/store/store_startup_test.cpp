@@ -216,5 +216,33 @@ TEST_F(StoreFixture, StartsKeepTheNewestBrokenCopiesAndClearHalfMadeFiles) {
     for (const fs::path& file : stale) EXPECT_FALSE(fs::exists(file)) << file;
 }
 
+// A store of schema 1 (the type check as a list) is taken to schema 2 at its first writable start,
+// in one transaction after the start's backup: the backup stays readable by the version that wrote it.
+TEST_F(StoreFixture, ASchemaOneStoreMigratesAfterItsBackup) {
+    fs::create_directories(path.parent_path());
+    RunSql(path, std::string("PRAGMA application_id = 1212965218; PRAGMA user_version = 1; PRAGMA journal_mode = WAL;") +
+                     kPrefsTableSqlV1 + "; INSERT INTO prefs VALUES ('Level', 0, 8), ('Money', 1, 99.5), ('Version', 2, '0.1.0');");
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("Level", 1), 8);
+    EXPECT_EQ(store->GetFloat("Money", 30), 99.5f);
+    EXPECT_TRUE(Notices(*store).empty());
+    store->SetInt("Level", 9);
+    ASSERT_TRUE(store->Save());
+    store.reset();
+    EXPECT_EQ(QueryOne(path, "PRAGMA user_version"), "2");
+    EXPECT_EQ(QueryOne(path, "SELECT sql FROM sqlite_schema WHERE name = 'prefs'"), kPrefsTableSql);
+    EXPECT_EQ(QueryOne(path, "PRAGMA integrity_check"), "ok");
+    const std::vector<BackupFile> backups = ListBackups(BackupFolderOf(path));
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(QueryOne(backups[0].path, "PRAGMA user_version"), "1") << "the backup is the store as it was";
+    EXPECT_EQ(QueryOne(backups[0].path, "SELECT sql FROM sqlite_schema WHERE name = 'prefs'"), kPrefsTableSqlV1);
+    // The type check still holds after the change.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_NE(sqlite3_exec(db, "INSERT INTO prefs VALUES ('Bad', 3, 1)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_EQ(Open()->GetInt("Level", 1), 9);
+}
+
 }  // namespace
 }  // namespace hl
