@@ -13,6 +13,7 @@ packages=(
   python3-matplotlib
   libcurl4-openssl-dev libcpp-httplib-dev libpq-dev postgresql
   emscripten nodejs chromium
+  python3-fonttools python3-brotli
 )
 # npm comes with some builds of node; Debian's own node needs its package.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

@@ -35,13 +35,13 @@ find "$out" -maxdepth 1 -type f -delete
 rm -rf "$out/fonts" "$out/icons"
 cp "$out/obj/out/hybridlab.js" "$out/obj/out/hybridlab.wasm" "$out/obj/out/hybridlab.data" "$out/"
 cp app/web/page/index.html app/web/page/hybridlab-page.js app/web/page/manifest.webmanifest "$out/"
-mkdir -p "$out/fonts"
-cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$out/fonts/"
+# The fonts cut down to the characters the game shows, as WOFF2 (Debian's python3 has fontTools).
+/usr/bin/python3 scripts/web_fonts.py "$out/fonts" content app/web/page/index.html app/web/page/hybridlab-page.js
 node scripts/web_icons.mjs "$out"
 
 # The service worker caches exactly this build, under a name made of its contents.
 files=(index.html hybridlab-page.js hybridlab.js hybridlab.wasm hybridlab.data manifest.webmanifest
-       fonts/DejaVuSans.ttf fonts/DejaVuSans-Bold.ttf icons/icon-192.png icons/icon-512.png icons/icon-512-maskable.png)
+       fonts/DejaVuSans.woff2 fonts/DejaVuSans-Bold.woff2 icons/icon-192.png icons/icon-512.png icons/icon-512-maskable.png)
 stamp=$(cd "$out" && cat "${files[@]}" | sha256sum | cut -c1-16)
 list=$(printf "'./',"; printf "'./%s'," "${files[@]}")
 sed -e "s|@BUILD@|$stamp|" -e "s|@FILES@|${list%,}|" app/web/page/sw.js > "$out/sw.js"

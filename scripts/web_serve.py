@@ -26,6 +26,7 @@ TYPES = {
     ".json": "application/json",
     ".png": "image/png",
     ".ttf": "font/ttf",
+    ".woff2": "font/woff2",
 }
 ALWAYS_FRESH = {"sw.js", "index.html", "manifest.webmanifest", ""}
 

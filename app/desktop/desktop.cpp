@@ -149,6 +149,7 @@ private:
     FrontEnd input_{[this](SceneObject& o) { drawer_->Shake(&o); }};
     bool running_ = true;
     bool needsDraw_ = true;
+    bool showWhole_ = true;
     const Engine* connected_ = nullptr;
     bool soundPaused_ = false;
     SteadyClock::time_point lastPresent_{};
@@ -664,17 +665,21 @@ bool Desktop::Draw(bool force) {
     const ViewMapping view = ViewMapping::FitCanvas(w, h, Eng().CanvasSize());
     const bool moved = view.width != view_.width || view.height != view_.height;
     view_ = view;
-    const bool changed = drawer_->Build(ActiveScene(), view_);
-    if (!changed && !force && !needsDraw_ && !moved) return false;
-    needsDraw_ = false;
     // HYBRIDLAB_FULL_REDRAW draws every frame whole: the picture to compare the partial drawing with.
-    drawer_->Submit(moved || SDL_getenv("HYBRIDLAB_FULL_REDRAW") != nullptr);
+    const bool whole = moved || SDL_getenv("HYBRIDLAB_FULL_REDRAW") != nullptr;
+    // A forced drawing (a screenshot) is exact; otherwise what moved by less than a pixel waits.
+    const bool changed = drawer_->Build(ActiveScene(), view_, force || whole ? SubPixel::Exact : SubPixel::Hold);
+    if (!changed && !force && !needsDraw_ && !moved) return false;
+    showWhole_ |= needsDraw_ || moved;  // uncovered or resized: the whole window goes to the screen
+    needsDraw_ = false;
+    drawer_->Submit(whole);
     drawnShare_ += drawer_->LastDrawnShare();
     return true;
 }
 
 void Desktop::Present() {
-    SDL_RenderPresent(renderer_.get());
+    drawer_->Present(showWhole_);
+    showWhole_ = false;
     lastPresent_ = SteadyClock::now();
     if (presents_++ == 0) firstPresentSeconds_ = SecondsSince(started_);
 }

@@ -68,6 +68,9 @@ bool CachedSources::Measure(const std::string& text, int pixelSize, bool bold, i
 SdlSubmitter::SdlSubmitter(SDL_Renderer* renderer) : renderer_(renderer), copies_(renderer) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
+    // SDL's software renderer on a window draws into the window's surface, which SDL keeps as it is
+    // between frames (and makes anew at a resize, when the whole window is drawn).
+    if (software_) window_ = SDL_RenderGetWindow(renderer);
 }
 
 void SdlSubmitter::Draw(const DrawList& list, const DrawItem& item, const SDL_Rect& clip) {
@@ -85,8 +88,13 @@ void SdlSubmitter::Draw(const DrawList& list, const DrawItem& item, const SDL_Re
         case DrawItem::Kind::Copy: {
             const Texture& texture = CachedSources::Of(item.texture);
             const SDL_Rect src = ToSdl(item.src), dst = ToSdl(item.dst);
-            SDL_Texture* copy =
-                software_ && item.flip == kFlipNone ? copies_.Get(texture, src, dst.w, dst.h, color, blend) : nullptr;
+            bool coming = false;
+            SDL_Texture* copy = software_ && item.flip == kFlipNone
+                                    ? copies_.Get(texture, src, dst.w, dst.h, color, blend, &coming)
+                                    : nullptr;
+            // Scaled here, a picture differs a little from its copy: it is drawn again from the copy
+            // in the next frame, so a picture that stays shows the same pixels however it came.
+            if (coming) redrawNext_.push_back(item.box);
             if (copy) {
                 SDL_RenderCopy(renderer_, copy, nullptr, &dst);
                 break;
@@ -114,19 +122,26 @@ void SdlSubmitter::Draw(const DrawList& list, const DrawItem& item, const SDL_Re
 
 double SdlSubmitter::Submit(const DrawList& list, const std::vector<PixelRect>& areas, int width, int height,
                             bool full) {
-    if (!picture_ || pictureW_ != width || pictureH_ != height) {
-        picture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
-        pictureW_ = width;
-        pictureH_ = height;
-        full = true;
+    bool kept = window_ != nullptr;
+    if (!kept) {
+        if (!picture_ || pictureW_ != width || pictureH_ != height) {
+            picture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
+            pictureW_ = width;
+            pictureH_ = height;
+            full = true;
+        }
+        kept = picture_ && SDL_SetRenderTarget(renderer_, picture_.get()) == 0;
     }
-    const bool kept = picture_ && SDL_SetRenderTarget(renderer_, picture_.get()) == 0;
     if (!kept) full = true;  // no picture to keep: the window is drawn whole
-    const std::vector<PixelRect> drawnAreas = full ? std::vector<PixelRect>{{0, 0, width, height}} : areas;
+    const PixelRect window{0, 0, width, height};
+    const std::vector<PixelRect> drawnAreas = full ? std::vector<PixelRect>{window} : areas;
     long drawn = 0;
-    for (const PixelRect& area : drawnAreas) {
+    for (const PixelRect& wanted : drawnAreas) {
+        PixelRect area;
+        if (!Intersect(wanted, window, area)) continue;
         drawn += area.Area();
         const SDL_Rect sdlArea = ToSdl(area);
+        unshown_.push_back(sdlArea);
         SDL_RenderSetClipRect(renderer_, &sdlArea);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -136,14 +151,30 @@ double SdlSubmitter::Submit(const DrawList& list, const std::vector<PixelRect>& 
             if (Overlap(item.box, area) && Intersect(item.clip, area, clip)) Draw(list, item, ToSdl(clip));
         }
     }
+    unshownWhole_ |= full;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (kept) {
+    if (picture_ && !window_ && kept) {
+        // A graphics device's back buffer holds nothing from before: the whole picture each time.
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_SetTextureBlendMode(picture_.get(), SDL_BLENDMODE_NONE);
         SDL_RenderCopy(renderer_, picture_.get(), nullptr, nullptr);
     }
     copies_.EndDrawing();
     return static_cast<double>(drawn) / std::max(1.0, static_cast<double>(width) * height);
+}
+
+void SdlSubmitter::Present(bool whole) {
+    whole |= unshownWhole_;
+    if (window_) {
+        // Only the rectangles drawn go to the screen; nothing drawn, nothing to show.
+        SDL_RenderFlush(renderer_);
+        if (whole) SDL_UpdateWindowSurface(window_);
+        else if (!unshown_.empty()) SDL_UpdateWindowSurfaceRects(window_, unshown_.data(), static_cast<int>(unshown_.size()));
+    } else if (whole || !unshown_.empty()) {
+        SDL_RenderPresent(renderer_);
+    }
+    unshown_.clear();
+    unshownWhole_ = false;
 }
 
 }  // namespace hl

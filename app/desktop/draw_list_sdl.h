@@ -1,9 +1,12 @@
 // The desktop's side of the draw list: the scene walk gets its textures from the desktop's sprite and
-// text caches, and a finished list is drawn through SDL into a picture kept between frames, only
-// where it changed, then copied to the window.
+// text caches, and a finished list is drawn through SDL, only where it changed, into a picture kept
+// between frames. Drawing on the processor, that picture is the window's own surface, and only the
+// rectangles drawn are handed to the screen; with a graphics device it is a texture, copied whole
+// to the window for each present.
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -38,18 +41,27 @@ class SdlSubmitter {
 public:
     explicit SdlSubmitter(SDL_Renderer* renderer);
 
-    // Draws the `areas` of `list` (the whole width x height window with `full`) into the kept picture
-    // and copies that to the window; the caller presents. Returns the share of the window drawn.
+    // Draws the `areas` of `list` (the whole width x height window with `full`) into the kept picture.
+    // Returns the share of the window drawn.
     double Submit(const DrawList& list, const std::vector<PixelRect>& areas, int width, int height, bool full);
+    // The boxes of pictures drawn without their scaled copy, to draw again with it in the next frame.
+    std::vector<PixelRect> TakeRedraws() { return std::exchange(redrawNext_, {}); }
+    // Shows on screen what the Submits since the last Present drew, or with `whole` the whole picture
+    // (a window uncovered again).
+    void Present(bool whole);
 
 private:
     void Draw(const DrawList& list, const DrawItem& item, const SDL_Rect& clip);
 
     SDL_Renderer* renderer_;
-    std::unique_ptr<SDL_Texture, TextureDeleter> picture_;  // what the window shows, kept between frames
+    SDL_Window* window_ = nullptr;  // drawn into straight, its surface being the kept picture
+    std::unique_ptr<SDL_Texture, TextureDeleter> picture_;  // what the window shows, with a graphics device
     int pictureW_ = 0, pictureH_ = 0;
     bool software_ = false;  // drawing on the processor, where scaled copies pay
     ScaledCopies copies_;
+    std::vector<SDL_Rect> unshown_;  // drawn since the last present
+    std::vector<PixelRect> redrawNext_;
+    bool unshownWhole_ = false;
 };
 
 }  // namespace hl

@@ -14,7 +14,8 @@ size_t ScaledCopies::KeyHash::operator()(const Key& k) const {
 }
 
 SDL_Texture* ScaledCopies::Get(const Texture& source, const SDL_Rect& src, int width, int height, SDL_Color color,
-                               SDL_BlendMode blend) {
+                               SDL_BlendMode blend, bool* comingNext) {
+    if (comingNext) *comingNext = false;
     if (!source.pixels || width <= 0 || height <= 0) return nullptr;
     Key key{};
     key.texture = source.id;
@@ -30,6 +31,7 @@ SDL_Texture* ScaledCopies::Get(const Texture& source, const SDL_Rect& src, int w
     // Only what stays: asked for in the drawing before too.
     if (!wantedBefore_.count(key)) {
         wanted_.insert(key);
+        if (comingNext) *comingNext = true;
         return nullptr;
     }
     SurfacePtr scaled = Scaled(source, key);

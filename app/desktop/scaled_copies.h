@@ -21,9 +21,10 @@ public:
 
     // `src` of `source` scaled to width x height and tinted by `color`, to draw with `blend` onto a
     // rectangle of that size. Null the first time a copy is asked for (a picture whose size or tint
-    // changes every frame is drawn as it is), for a texture without its pixels, or when making it fails.
+    // changes every frame is drawn as it is; `comingNext` then says that asking again in the next
+    // drawing makes it), for a texture without its pixels, or when making it fails.
     SDL_Texture* Get(const Texture& source, const SDL_Rect& src, int width, int height, SDL_Color color,
-                     SDL_BlendMode blend);
+                     SDL_BlendMode blend, bool* comingNext = nullptr);
     // After each drawing: copies not drawn for a few seconds go, and the oldest go first when they
     // take too much memory.
     void EndDrawing();

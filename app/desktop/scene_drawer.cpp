@@ -7,10 +7,11 @@ namespace hl {
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts)
     : sources_(sprites, texts), walk_(sources_), submitter_(renderer) {}
 
-bool SceneDrawer::Build(const Scene* scene, const ViewMapping& view) {
+bool SceneDrawer::Build(const Scene* scene, const ViewMapping& view, SubPixel subPixel) {
     view_ = view;
     walk_.Build(scene, view, frame_);
-    FindChanges(frame_, last_, dirty_);
+    FindChanges(frame_, last_, dirty_, subPixel);
+    for (const PixelRect& box : submitter_.TakeRedraws()) dirty_.Add(box);
     return !dirty_.Empty();
 }
 

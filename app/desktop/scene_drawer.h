@@ -1,7 +1,7 @@
 // Draws a scene in the window as the player sees it. Each frame the scene walk builds a list of draw
 // items, which is compared with the last one submitted: only the window rectangles whose items
-// changed are drawn again, into a picture kept between frames, so a frame where little moves costs
-// little.
+// changed are drawn again, into a picture kept between frames, and only those are shown anew, so a
+// frame where little moves costs little and one where nothing changes costs no drawing at all.
 #pragma once
 
 #include <SDL.h>
@@ -18,11 +18,13 @@ class SceneDrawer {
 public:
     SceneDrawer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts);
 
-    // Builds this frame's draw items. True when they differ from the last ones submitted.
-    bool Build(const Scene* scene, const ViewMapping& view);
-    // Draws what changed (everything with `full`) into the kept picture and copies that to the window;
-    // the caller presents.
+    // Builds this frame's draw items. True when they differ from the last ones submitted. With
+    // SubPixel::Hold an item moved by less than rounding shows stays where it was drawn.
+    bool Build(const Scene* scene, const ViewMapping& view, SubPixel subPixel = SubPixel::Hold);
+    // Draws what changed (everything with `full`) into the kept picture.
     void Submit(bool full = false);
+    // Shows what the submits since the last present drew (the whole window with `whole`).
+    void Present(bool whole) { submitter_.Present(whole); }
     // The share of the window drawn again by the last Submit (1 for a full drawing).
     double LastDrawnShare() const { return drawnShare_; }
 

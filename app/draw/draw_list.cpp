@@ -46,16 +46,31 @@ void DrawList::Add(DrawItem item, float left, float top, float right, float bott
     items.push_back(item);
 }
 
-bool SameDrawing(const DrawItem& a, const DrawList& inA, const DrawItem& b, const DrawList& inB) {
-    if (a.kind != b.kind || a.texture.id != b.texture.id || a.blend != b.blend || a.clip != b.clip ||
-        a.src != b.src || a.dst != b.dst || a.flip != b.flip || a.color != b.color ||
-        a.vertexCount != b.vertexCount || a.indexCount != b.indexCount)
-        return false;
-    // Byte for byte, as the pixels depend on every bit of a position.
-    return std::memcmp(&inA.vertices[static_cast<size_t>(a.firstVertex)], &inB.vertices[static_cast<size_t>(b.firstVertex)],
-                       static_cast<size_t>(a.vertexCount) * sizeof(DrawVertex)) == 0 &&
-           std::equal(inA.indices.begin() + a.firstIndex, inA.indices.begin() + a.firstIndex + a.indexCount,
+namespace {
+
+// How far ahead the pairing looks for an item again after one added or removed.
+constexpr size_t kLookAhead = 16;
+
+bool SameCall(const DrawItem& a, const DrawItem& b) {
+    return a.kind == b.kind && a.texture.id == b.texture.id && a.blend == b.blend && a.clip == b.clip &&
+           a.src == b.src && a.dst == b.dst && a.flip == b.flip && a.color == b.color &&
+           a.vertexCount == b.vertexCount && a.indexCount == b.indexCount;
+}
+
+bool SameIndices(const DrawItem& a, const DrawList& inA, const DrawItem& b, const DrawList& inB) {
+    return std::equal(inA.indices.begin() + a.firstIndex, inA.indices.begin() + a.firstIndex + a.indexCount,
                       inB.indices.begin() + b.firstIndex);
+}
+
+}  // namespace
+
+bool SameDrawing(const DrawItem& a, const DrawList& inA, const DrawItem& b, const DrawList& inB) {
+    if (!SameCall(a, b)) return false;
+    // Byte for byte, as the pixels depend on every bit of a position.
+    return (a.vertexCount == 0 ||
+            std::memcmp(&inA.vertices[static_cast<size_t>(a.firstVertex)], &inB.vertices[static_cast<size_t>(b.firstVertex)],
+                        static_cast<size_t>(a.vertexCount) * sizeof(DrawVertex)) == 0) &&
+           SameIndices(a, inA, b, inB);
 }
 
 void DirtyAreas::Add(PixelRect r) {
@@ -77,17 +92,56 @@ void DirtyAreas::Add(PixelRect r) {
     areas_.push_back(r);
 }
 
-void FindChanges(const DrawList& now, const DrawList& before, DirtyAreas& out) {
+bool NudgedDrawing(const DrawItem& a, const DrawList& inA, const DrawItem& b, const DrawList& inB) {
+    if (a.kind != DrawItem::Kind::Geometry || !SameCall(a, b) || !SameIndices(a, inA, b, inB))
+        return false;
+    for (int i = 0; i < a.vertexCount; ++i) {
+        const DrawVertex& va = inA.vertices[static_cast<size_t>(a.firstVertex + i)];
+        const DrawVertex& vb = inB.vertices[static_cast<size_t>(b.firstVertex + i)];
+        if (std::lround(va.x) != std::lround(vb.x) || std::lround(va.y) != std::lround(vb.y) || va.color != vb.color ||
+            va.u != vb.u || va.v != vb.v)
+            return false;
+    }
+    return true;
+}
+
+void FindChanges(DrawList& now, const DrawList& before, DirtyAreas& out, SubPixel subPixel) {
     out.Clear();
     const size_t n = now.items.size(), m = before.items.size();
-    size_t head = 0;
-    while (head < n && head < m && SameDrawing(now.items[head], now, before.items[head], before)) ++head;
-    size_t tail = 0;
-    while (tail < n - head && tail < m - head &&
-           SameDrawing(now.items[n - 1 - tail], now, before.items[m - 1 - tail], before))
-        ++tail;
-    for (size_t i = head; i < n - tail; ++i) out.Add(now.items[i].box);
-    for (size_t i = head; i < m - tail; ++i) out.Add(before.items[i].box);
+    const auto same = [&](size_t i, size_t j) { return SameDrawing(now.items[i], now, before.items[j], before); };
+    size_t i = 0, j = 0;
+    while (i < n && j < m) {
+        if (same(i, j)) {
+            ++i, ++j;
+            continue;
+        }
+        DrawItem& item = now.items[i];
+        const DrawItem& was = before.items[j];
+        if (subPixel == SubPixel::Hold && NudgedDrawing(item, now, was, before)) {
+            // Drawn where it was: the pixels on screen stay right, and the next frame compares with them.
+            std::copy_n(before.vertices.begin() + was.firstVertex, was.vertexCount, now.vertices.begin() + item.firstVertex);
+            item.box = was.box;
+            ++i, ++j;
+            continue;
+        }
+        // Items added before this one, or removed: the first item found alike again, a little ahead.
+        size_t skipNow = 0, skipBefore = 0;
+        for (size_t d = 1; d <= kLookAhead && !skipNow && !skipBefore; ++d) {
+            if (i + d < n && same(i + d, j)) skipNow = d;
+            else if (j + d < m && same(i, j + d)) skipBefore = d;
+        }
+        if (skipNow || skipBefore) {
+            for (; skipNow; --skipNow) out.Add(now.items[i++].box);
+            for (; skipBefore; --skipBefore) out.Add(before.items[j++].box);
+            continue;
+        }
+        // The same place in the order drawn differently: where it was and where it is now.
+        out.Add(item.box);
+        out.Add(was.box);
+        ++i, ++j;
+    }
+    for (; i < n; ++i) out.Add(now.items[i].box);
+    for (; j < m; ++j) out.Add(before.items[j].box);
 }
 
 }  // namespace hl

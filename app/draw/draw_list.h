@@ -88,6 +88,10 @@ struct DrawList {
 // Whether two items draw the same pixels: the same call with the same values, geometry included.
 bool SameDrawing(const DrawItem& a, const DrawList& inA, const DrawItem& b, const DrawList& inB);
 
+// Whether `a` is `b` moved by less than rounding shows: the same call but for its corners' positions,
+// each of which rounds to the same whole pixel (so its box rounded to whole pixels is the same).
+bool NudgedDrawing(const DrawItem& a, const DrawList& inA, const DrawItem& b, const DrawList& inB);
+
 // The window areas to draw again, as few rectangles: overlapping ones, and ones whose union wastes
 // little, become one, and a long list is closed up into fewer, larger rectangles.
 class DirtyAreas {
@@ -102,8 +106,17 @@ private:
     std::vector<PixelRect> areas_;
 };
 
-// Where `now` draws differently from `before`: after the items the two lists begin and end with
-// alike, everything in between, old and new, marks its pixels to be drawn again.
-void FindChanges(const DrawList& now, const DrawList& before, DirtyAreas& out);
+// How FindChanges treats an item that moved by less than a pixel.
+enum class SubPixel : uint8_t {
+    Exact,  // it is a change: the list is drawn exactly as built
+    Hold,   // not a change: it keeps the corners it was last drawn with, so small steps add up until
+            // they reach a pixel
+};
+
+// Where `now` draws differently from `before` (the list last drawn). The two lists' items are paired
+// in drawing order, one to one, skipping over items added or removed; only a changed pair's old and
+// new boxes, and the boxes of added and removed items, are drawn again. With SubPixel::Hold an item
+// nudged by less than rounding shows takes back its corners from `before`.
+void FindChanges(DrawList& now, const DrawList& before, DirtyAreas& out, SubPixel subPixel = SubPixel::Hold);
 
 }  // namespace hl

@@ -16,6 +16,7 @@ EM_JS(void, hl_js_measure, (const char* text, int size, int bold, int wrap, int*
       { Module.hl.measure(UTF8ToString(text), size, !!bold, wrap, out); });
 EM_JS(uint8_t*, hl_js_glyph, (const char* text, int bold, int emoji, int* out),
       { return Module.hl.glyph(UTF8ToString(text), !!bold, !!emoji, out); });
+EM_JS(int, hl_js_sound_unlocked, (), { return Module.hl.soundUnlocked() ? 1 : 0; });
 EM_JS(int, hl_js_has_sound, (const char* name), { return Module.hl.hasSound(UTF8ToString(name)) ? 1 : 0; });
 EM_JS(void, hl_js_add_sound, (const char* name, const float* samples, int count, int rate, int loop),
       { Module.hl.addSound(UTF8ToString(name), samples, count, rate, !!loop); });
@@ -64,6 +65,8 @@ Picture Glyph(const std::string& utf8, bool bold, bool emoji) {
     std::free(rgba);
     return p;
 }
+
+bool SoundUnlocked() { return hl_js_sound_unlocked() != 0; }
 
 bool HasSound(const std::string& name) { return hl_js_has_sound(name.c_str()) != 0; }
 

@@ -35,6 +35,8 @@ LabelLayout MeasureLabel(const std::string& text, int pixelSize, bool bold, int 
 Picture Glyph(const std::string& utf8, bool bold, bool emoji);
 
 // Sounds: a synthesised buffer is handed over once by name, then played by name.
+// Whether the page can play sound yet: browsers allow it from the first touch on.
+bool SoundUnlocked();
 bool HasSound(const std::string& name);
 void AddSound(const std::string& name, const float* samples, int count, int rate, bool loop);
 void PlaySound(const std::string& name);

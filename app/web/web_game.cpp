@@ -46,6 +46,10 @@ public:
     void Pointer(Input::Phase phase, float x, float y);
     void Wheel(float x, float y, float dy);
     void SetHidden(bool hidden);
+    // The page can play sound now: the music wanted meanwhile is made and starts.
+    void SoundUnlocked() {
+        if (host_ && musicOn_) Music(true);
+    }
 
     // A line of the host's command language (the page's tests read the game through it).
     std::string Command(const std::string& line) { return host_ ? host_->Execute(line) : "error the game is not running"; }
@@ -72,6 +76,7 @@ private:
     GlBatches batches_;
     FrontEnd input_{[this](SceneObject& o) { walk_->Shake(&o); }};
     bool forceDraw_ = true;
+    bool musicOn_ = false;
     double logicMs_ = 0;
     uint64_t logicFrames_ = 0;
 };
@@ -118,8 +123,10 @@ void WebGame::Attach(Engine& engine) {
     });
 }
 
-// A sound is synthesised once, the first time it plays, and then kept by the page.
+// A sound is synthesised once, the first time it plays, and then kept by the page. Before the first
+// touch no browser plays a sound: nothing is made for one that could not be heard.
 void WebGame::Play(const std::string& name) {
+    if (!web::SoundUnlocked()) return;
     if (!web::HasSound(name)) {
         SoundBuffer buffer;
         std::string error;
@@ -133,8 +140,10 @@ void WebGame::Play(const std::string& name) {
     web::PlaySound(name);
 }
 
+// The music is long to synthesise and silent until the first touch: it is made then (SoundUnlocked).
 void WebGame::Music(bool on) {
-    if (on && !web::HasSound(kMusicName)) {
+    musicOn_ = on;
+    if (on && web::SoundUnlocked() && !web::HasSound(kMusicName)) {
         SoundBuffer buffer;
         std::string error;
         if (SynthesiseSound(sounds_, kMusicName, kSoundRate, buffer, error))
@@ -232,6 +241,10 @@ EMSCRIPTEN_KEEPALIVE void hl_pointer(int phase, float x, float y) {
 
 EMSCRIPTEN_KEEPALIVE void hl_wheel(float x, float y, float dy) {
     if (hl::game) hl::game->Wheel(x, y, dy);
+}
+
+EMSCRIPTEN_KEEPALIVE void hl_sound_unlocked() {
+    if (hl::game) hl::game->SoundUnlocked();
 }
 
 EMSCRIPTEN_KEEPALIVE void hl_set_hidden(int hidden) {

@@ -196,12 +196,9 @@ bool PrefStore::SaveWith(const std::function<void()>& writes) {
         Slot& slot = node->second;
         if (!old.value) continue;  // nothing of the game's own to put back
         if (saved) {
-            // The backend holds the written value now; the game's own goes at the next save.
-            PrefValue written = std::move(*slot.value);
+            // The backend keeps the written value until the game changes the key itself: a later save
+            // must not take a pause's stamp back to an older one.
             slot.value = std::move(old.value);
-            slot.dirty = true;
-            slot.saved = std::move(written);
-            dirty_.push_back(node);
         } else {
             // Still dirty from the failed save: the value the backend holds is the one from before.
             slot.value = std::move(old.value);

@@ -85,8 +85,9 @@ public:
     // the value already saved. On failure they stay changed, so the next save tries them again.
     bool Save();
     // Flushes the store as it would stand after `writes` ran on it, then takes those writes back in
-    // memory: the durable store holds them, the running game keeps its own values (a key that had
-    // no value keeps the written one). False when the flush failed; memory is then as before.
+    // memory: the durable store holds them until the game changes those keys itself, and the running
+    // game keeps its own values (a key that had no value keeps the written one). False when the
+    // flush failed; memory is then as before.
     bool SaveWith(const std::function<void()>& writes);
     size_t UnsavedCount() const { return dirty_.size(); }
     // The last save failed: its changes wait in memory.

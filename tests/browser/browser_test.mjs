@@ -355,7 +355,7 @@ async function main() {
 
   // The whole download as served compressed.
   const served = ['index.html', 'hybridlab-page.js', 'hybridlab.js', 'hybridlab.wasm', 'hybridlab.data', 'manifest.webmanifest',
-                  'sw.js', 'fonts/DejaVuSans.ttf', 'fonts/DejaVuSans-Bold.ttf', 'icons/icon-192.png'];
+                  'sw.js', 'fonts/DejaVuSans.woff2', 'fonts/DejaVuSans-Bold.woff2', 'icons/icon-192.png'];
   figures.downloadBytes = served.reduce((n, f) => {
     const gz = path.join(buildDir, f + '.gz');
     return n + readFileSync(existsSync(gz) ? gz : path.join(buildDir, f)).length;

@@ -143,40 +143,124 @@ TEST(DrawList, AnItemKeepsTheBoxItCanTouchWithinItsClip) {
     EXPECT_EQ(list.items.size(), 2u) << "an item outside its clip was kept";
 }
 
-TEST(DrawList, OnlyTheItemsThatChangedAreDrawnAgain) {
-    const auto build = [](int movedX, Rgba8 middleColor, float triangleX, bool extra) {
+// A small frame: a background, a square that moves, a square in the middle of the order, a triangle,
+// and the items a case adds or leaves out.
+struct SmallFrame {
+    int movedX = 100;
+    Rgba8 middleColor{0, 200, 0, 255};
+    float triangleX = 200;
+    bool extraAtEnd = false, extraInMiddle = false, withoutMiddle = false;
+
+    DrawList Build() const {
         DrawList list;
         AddFill(list, {0, 0, 500, 500}, {20, 20, 30, 255});
         AddFill(list, {movedX, 100, 20, 20});
-        AddFill(list, {300, 300, 40, 40}, middleColor);
+        if (extraInMiddle) AddFill(list, {50, 400, 10, 10});
+        if (!withoutMiddle) AddFill(list, {300, 300, 40, 40}, middleColor);
         AddTriangle(list, triangleX);
-        if (extra) AddFill(list, {400, 50, 10, 10});
+        if (extraAtEnd) AddFill(list, {400, 50, 10, 10});
         return list;
-    };
-    const DrawList before = build(100, {0, 200, 0, 255}, 200, false);
+    }
+};
+
+TEST(DrawList, OnlyTheItemsThatChangedAreDrawnAgain) {
+    const DrawList before = SmallFrame{}.Build();
     struct Case {
         const char* name;
-        DrawList now;
+        SmallFrame now;
         std::vector<PixelRect> areas;
     };
     const std::vector<Case> cases{
-        {"nothing changed", build(100, {0, 200, 0, 255}, 200, false), {}},
-        {"an item moved: where it was and where it is", build(160, {0, 200, 0, 255}, 200, false),
-         {{159, 99, 22, 22}, {99, 99, 22, 22}}},
-        {"a colour changed", build(100, {0, 201, 0, 255}, 200, false), {{299, 299, 42, 42}}},
-        {"a vertex moved", build(100, {0, 200, 0, 255}, 201, false), {{199, 9, 23, 22}}},
-        {"an item was added at the end", build(100, {0, 200, 0, 255}, 200, true), {{399, 49, 12, 12}}},
+        {"nothing changed", {}, {}},
+        {"an item moved: where it was and where it is", {.movedX = 160}, {{159, 99, 22, 22}, {99, 99, 22, 22}}},
+        {"a colour changed", {.middleColor = {0, 201, 0, 255}}, {{299, 299, 42, 42}}},
+        {"a vertex moved", {.triangleX = 201}, {{199, 9, 23, 22}}},
+        {"an item was added at the end", {.extraAtEnd = true}, {{399, 49, 12, 12}}},
+        // The unchanged square between two changed items in the drawing order is not drawn again.
+        {"two items apart in the order changed", {.movedX = 160, .triangleX = 201},
+         {{159, 99, 22, 22}, {99, 99, 22, 22}, {199, 9, 23, 22}}},
+        {"an item was added in the middle", {.extraInMiddle = true}, {{49, 399, 12, 12}}},
+        {"an item in the middle was left out", {.withoutMiddle = true}, {{299, 299, 42, 42}}},
+        {"an item added and a later one changed", {.triangleX = 201, .extraInMiddle = true},
+         {{49, 399, 12, 12}, {199, 9, 23, 22}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        DrawList now = c.now.Build();
         DirtyAreas dirty;
-        FindChanges(c.now, before, dirty);
+        FindChanges(now, before, dirty);
         EXPECT_EQ(dirty.Areas(), c.areas);
     }
     // The other way round: an item gone leaves its pixels to draw again.
+    DrawList now = before;
     DirtyAreas dirty;
-    FindChanges(before, build(100, {0, 200, 0, 255}, 200, true), dirty);
+    FindChanges(now, SmallFrame{.extraAtEnd = true}.Build(), dirty);
     EXPECT_EQ(dirty.Areas(), (std::vector<PixelRect>{{399, 49, 12, 12}}));
+}
+
+TEST(DrawList, ASubPixelStepWaitsUntilTheStepsReachAPixel) {
+    // The triangle last drawn at x = 200, then built a little further on each frame.
+    struct Case {
+        const char* name;
+        float x;
+        SubPixel subPixel;
+        bool changed;
+    };
+    const std::vector<Case> cases{
+        {"a third of a pixel is held", 200.3f, SubPixel::Hold, false},
+        {"short of half a pixel is held", 200.45f, SubPixel::Hold, false},
+        {"past half a pixel rounds elsewhere", 200.6f, SubPixel::Hold, true},
+        {"a step back is held too", 199.7f, SubPixel::Hold, false},
+        {"an exact drawing takes every step", 200.3f, SubPixel::Exact, true},
+    };
+    const DrawList before = SmallFrame{}.Build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList now = SmallFrame{.triangleX = c.x}.Build();
+        DirtyAreas dirty;
+        FindChanges(now, before, dirty, c.subPixel);
+        EXPECT_EQ(!dirty.Empty(), c.changed);
+        // Held, it is drawn with the corners it was drawn with; otherwise with its own.
+        const float drawnX = now.vertices[static_cast<size_t>(now.items.back().firstVertex)].x;
+        EXPECT_EQ(drawnX, c.changed ? c.x : 200.0f);
+    }
+
+    // Steps of 0.2 px compared with what was last drawn add up: the third step shows.
+    DrawList drawn = SmallFrame{}.Build();
+    std::vector<bool> shown;
+    for (int step = 1; step <= 3; ++step) {
+        DrawList now = SmallFrame{.triangleX = 200 + 0.2f * static_cast<float>(step)}.Build();
+        DirtyAreas dirty;
+        FindChanges(now, drawn, dirty);
+        shown.push_back(!dirty.Empty());
+        drawn = now;
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{false, false, true}));
+}
+
+TEST(DrawList, AHeldItemIsOnlyTheSameCallNudged) {
+    // Anything but the corners' positions differing is a change, however small the move.
+    const DrawList before = SmallFrame{}.Build();
+    const DrawItem& was = before.items.back();
+    struct Case {
+        const char* name;
+        std::function<void(DrawList&, DrawItem&)> change;
+    };
+    const std::vector<Case> cases{
+        {"another texture", [](DrawList&, DrawItem& i) { i.texture.id = 8; }},
+        {"another colour at a corner", [](DrawList& l, DrawItem& i) { l.vertices[static_cast<size_t>(i.firstVertex)].color.g = 1; }},
+        {"another texture place", [](DrawList& l, DrawItem& i) { l.vertices[static_cast<size_t>(i.firstVertex)].u = 0.5f; }},
+        {"another clip", [](DrawList&, DrawItem& i) { i.clip = {0, 0, 400, 500}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList now = SmallFrame{.triangleX = 200.2f}.Build();
+        c.change(now, now.items.back());
+        EXPECT_FALSE(NudgedDrawing(now.items.back(), now, was, before));
+    }
+    DrawList now = SmallFrame{.triangleX = 200.2f}.Build();
+    EXPECT_TRUE(NudgedDrawing(now.items.back(), now, was, before));
+    EXPECT_FALSE(NudgedDrawing(now.items[1], now, before.items[1], before)) << "a fill is on whole pixels already";
 }
 
 // ---------------------------------------------------------------------------------------------

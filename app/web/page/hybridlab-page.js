@@ -422,6 +422,8 @@
       for (const [name, s] of this.pending) this.makeBuffer(name, s);
       this.pending.clear();
       if (this.musicOn) this.startMusic();
+      // The game makes its sounds only now that they can be heard, the music first.
+      if (Module._hl_sound_unlocked) Module._hl_sound_unlocked();
     },
     makeBuffer(name, s) {
       if (!s.samples.length) { this.buffers.set(name, null); return; }
@@ -477,6 +479,7 @@
       svg: decodeSvg,
       svgState: (id) => svgStates.get(id) || 0,
       label, measure, glyph,
+      soundUnlocked: () => sound.ctx !== null,
       hasSound: (name) => sound.has(name),
       addSound: (name, ptr, count, rate) => sound.add(name, ptr, count, rate),
       play: (name) => sound.play(name),
@@ -496,8 +499,17 @@
   // ---------------------------------------------------------------------------------------------
   // Input, size and visibility.
 
+  // The canvas's box on the page, measured again only after the page or the canvas changed size.
+  let canvasBox = null, fitted = false;
+  const forgetBox = () => { canvasBox = null; fitted = false; };
+  window.addEventListener('resize', forgetBox);
+  if (window.ResizeObserver) new ResizeObserver(forgetBox).observe(canvas);
+  function box() {
+    if (!canvasBox) canvasBox = canvas.getBoundingClientRect();
+    return canvasBox;
+  }
   function toDrawable(e) {
-    const r = canvas.getBoundingClientRect();
+    const r = box();
     return [(e.clientX - r.left) * (canvas.width / r.width), (e.clientY - r.top) * (canvas.height / r.height)];
   }
   let held = null;
@@ -526,8 +538,10 @@
     window.addEventListener('pageshow', visibility);
   }
   function fitCanvas() {
+    if (fitted) return;
+    fitted = true;
     const dpr = window.devicePixelRatio || 1;
-    const r = canvas.getBoundingClientRect();
+    const r = box();
     const w = Math.max(1, Math.round(r.width * dpr)), h = Math.max(1, Math.round(r.height * dpr));
     if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
   }

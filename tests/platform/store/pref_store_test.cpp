@@ -217,11 +217,14 @@ TEST_F(PrefStoreTest, SaveWithFlushesTheWritesButKeepsTheGamesOwnValues) {
         EXPECT_EQ(durable.at(c.key), c.durable) << c.key;
         EXPECT_EQ(*store.Find(c.key), c.memory) << c.key;
     }
-    // The game's own values are what the next save writes.
+    // A later save leaves them as the pause wrote them, until the game changes them itself.
+    store.SetInt("Level", 2);
     ASSERT_TRUE(store.Save());
-    EXPECT_EQ(backend->writes.back(), (std::set<std::string>{"Scene", "WholeSalePurchase"}));
-    EXPECT_EQ(durable.at("Scene"), PrefValue(int32_t(1)));
-    EXPECT_EQ(durable.at("WholeSalePurchase"), PrefValue(int32_t(100)));
+    EXPECT_EQ(backend->writes.back(), (std::set<std::string>{"Level"}));
+    EXPECT_EQ(durable.at("Scene"), PrefValue(int32_t(0)));
+    store.SetInt("WholeSalePurchase", 10);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(durable.at("WholeSalePurchase"), PrefValue(int32_t(10)));
 }
 
 TEST_F(PrefStoreTest, AFailedSaveWithLeavesMemoryAsItWas) {

@@ -27,11 +27,19 @@ using namespace test;
     const int fd = std::atoi(std::getenv("HL_STORE_WRITER_FD"));
     SqliteBackendOptions options;
     options.backups = false;
+    options.lockFolder = true;  // as the game holds its folder
     PrefStore prefs(std::make_shared<SqliteBackend>(store, options));
     for (int32_t n = prefs.GetInt("Counter", 0) + 1;; ++n) {
         prefs.SetInt("Counter", n);
         for (int i = 0; i < 20; ++i) prefs.SetInt("Part" + std::to_string(i), n);
-        if (prefs.Save() && write(fd, &n, sizeof n) != sizeof n) _exit(1);
+        // Every other save is an autosave: the pause's stamp goes with the state it stamps, and the
+        // running game keeps its own "Scene" (1) while the store holds the pause's (0).
+        prefs.SetInt("Scene", 1);
+        const bool saved = n % 2 ? prefs.Save() : prefs.SaveWith([&] {
+            prefs.SetInt("Scene", 0);
+            prefs.SetString("LastTime", std::to_string(n));
+        });
+        if (saved && write(fd, &n, sizeof n) != sizeof n) _exit(1);
     }
 }();
 
@@ -202,8 +210,8 @@ TEST_F(FaultTest, APowerCutLosesNoAcknowledgedSaveAndWithoutFullSyncItWould) {
     EXPECT_GT(PowerCutTrials(*this, false, trials, counter), 0) << "the test could not tell a weaker sync";
 }
 
-// A child process saves in a loop and reports each acknowledged save; it is killed at a random
-// moment. The store must open, pass its integrity check and hold that save or a later one.
+// A child process saves in a loop, every other save an autosave, and reports each acknowledged save;
+// it is killed at a random moment. The store must open, pass its integrity check and hold that save or a later one.
 TEST_F(StoreFixture, AKilledProcessLosesNoAcknowledgedSave) {
     const int trials = std::getenv("HYBRIDLAB_LONG_TESTS") ? 2000 : 200;
     std::mt19937 random(5);
@@ -242,6 +250,12 @@ TEST_F(StoreFixture, AKilledProcessLosesNoAcknowledgedSave) {
         ASSERT_GE(onDisk, lastAcknowledged) << "trial " << trial;
         if (onDisk > 0) {
             ASSERT_EQ(std::get<int32_t>(check.values.at("Part19")), onDisk) << "a save is all or nothing";
+        }
+        // The time away is measured from the last flush that holds the state: a stamp older than the
+        // saved state would pay played time again as offline time.
+        if (onDisk > 1) {
+            const int32_t stamped = onDisk % 2 ? onDisk - 1 : onDisk;
+            ASSERT_EQ(std::get<std::string>(check.values.at("LastTime")), std::to_string(stamped)) << "trial " << trial;
         }
     }
     EXPECT_GT(lastAcknowledged, trials) << "the children saved before being killed";
