@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/collect/collector.h"
+#include "app/collect/report.h"
 #include "app/desktop/desktop.h"
 #include "app/game_version.h"
 #include "app/host/exit_signals.h"
@@ -68,5 +69,6 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "save") == 0) return hl::RunSaveCommand(argc, argv, 2, std::cin, std::cout, std::cerr);
     if (argc > 1 && std::strcmp(argv[1], "simulate") == 0) return hl::RunSimulate(argc, argv, 2);
     if (argc > 1 && std::strcmp(argv[1], "collect") == 0) return hl::RunCollect(argc, argv, 2);
+    if (argc > 1 && std::strcmp(argv[1], "report") == 0) return hl::RunReport(argc, argv, 2);
     return hl::RunDesktop(argc, argv, 1);
 }

@@ -14,6 +14,7 @@
 #include "app/host/host.h"
 #include "app/sim/profiles.h"
 #include "platform/analytics/dev_log.h"
+#include "platform/analytics/device_delivery.h"
 #include "platform/analytics/event_sink.h"
 #include "platform/store/clock.h"
 
@@ -208,6 +209,15 @@ FlagTable SimulateTable(SimulateOptions& options) {
                    options.outDir = v;
                    return true;
                }});
+    table.Add({"--deliver", "URL", "send the run's analytics events to the collector at URL, as a device does",
+               [&options](const std::string& v, std::string& error) {
+                   if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) {
+                       error = "--deliver: expected an http:// or https:// address, got " + v;
+                       return false;
+                   }
+                   options.deliverUrl = v;
+                   return true;
+               }});
     return table.Content(options.contentDir).Help(options.help);
 }
 
@@ -242,7 +252,34 @@ bool Simulate(const SimulateOptions& options, SimulationResult& r, std::string& 
     app.clockUtcTicks = ParseIso8601Utc(kFirstLaunch);
     app.contentDir = options.contentDir;
     app.seed = options.seed;
+    // A device of its own for the run's events: its outbox in a temporary folder, sharing on.
+    Host* running = nullptr;
+    std::shared_ptr<DeviceDelivery> delivery;
+    std::filesystem::path outboxDir;
+    struct RemoveOutbox {
+        std::filesystem::path* dir;
+        ~RemoveOutbox() {
+            std::error_code ec;
+            if (!dir->empty()) std::filesystem::remove_all(*dir, ec);
+        }
+    } removeOutbox{&outboxDir};
+    if (!options.deliverUrl.empty()) {
+        outboxDir = std::filesystem::temp_directory_path() /
+                    ("hybridlab-sim-" + std::to_string(::getpid()) + "-" + options.profile + "-" + std::to_string(options.seed));
+        const char* key = std::getenv("HYBRIDLAB_PARAM_EVENTS_API_KEY");
+        // Events of the very start come before the host holds its game: they are the first launch's.
+        const int64_t firstLaunch = *app.clockUtcTicks;
+        auto now = [&running, firstLaunch] {
+            const int64_t ticks = running && running->Running() ? running->App().GetClock().UtcNowTicks() : firstLaunch;
+            return (ticks - kUnixEpochTicks) / 10000;
+        };
+        delivery = DeviceDelivery::Open(outboxDir, {options.deliverUrl, key ? key : ""}, now, error);
+        if (!delivery) return false;
+        delivery->Outbox()->SetSharing(true);
+        app.analyticsOutlet = delivery;
+    }
     Host host(app);
+    running = &host;
     host.SetFrameTime(static_cast<float>(kSimFrameTime));
     if (!host.Start(error)) return false;
     LabPlayer player(host, static_cast<float>(kSimFrameTime));
@@ -291,6 +328,8 @@ bool Simulate(const SimulateOptions& options, SimulationResult& r, std::string& 
             sampleUpTo(sim, reading);
             // The simulation reads no analytics: keep none (a relaunch makes new services).
             if (AnalyticsServices* a = host.App().Analytics(); a && a->Recorder()) a->Recorder()->TakeAll();
+            // A simulated minute is shorter than delivering it: let the outbox empty before its bound.
+            if (delivery && delivery->Outbox()->Count() + delivery->Outbox()->Uncommitted() > 10000) delivery->Worker().Drain(60);
             bar.Show(sim);
         }
     }
@@ -302,6 +341,14 @@ bool Simulate(const SimulateOptions& options, SimulationResult& r, std::string& 
     r.claims = player.Claims();
     r.last = reading;
     r.features = player.Features();
+    if (delivery) {
+        // Every event made is delivered before the run counts as done.
+        if (!delivery->Worker().Drain(600)) {
+            error = "--deliver: the collector did not take every event within 10 minutes";
+            return false;
+        }
+        r.deliveredEvents = delivery->Worker().DeliveredEvents();
+    }
     if (!options.outDir.empty() && !files.Write(r, error)) return false;
     return true;
 }
@@ -394,6 +441,7 @@ int RunSimulate(int argc, char** argv, int first) {
                 g.dna, g.incomePerSecond, static_cast<long long>(g.diamonds), g.level, static_cast<long long>(g.partsOwned),
                 g.slotsFinished, kSlotCount, g.multiplier);
     std::printf("  taps %lld, bonus claims %lld\n", static_cast<long long>(r.taps), static_cast<long long>(r.claims));
+    if (!options.deliverUrl.empty()) std::printf("  analytics events delivered %lld\n", static_cast<long long>(r.deliveredEvents));
     if (const auto& hours = r.wallSecondsPerHour; hours.size() >= 2) {
         const size_t middle = hours.size() / 2;
         std::printf("  cost of a simulated hour: hour 1 %.3f s, hour %zu %.3f s, hour %zu %.3f s\n", hours.front(), middle + 1,

@@ -26,6 +26,9 @@ struct SimulateOptions {
     std::filesystem::path outDir;  // empty: only the summary
     std::filesystem::path contentDir;  // empty: the game's own content
     bool progressBar = false;
+    // Deliver the run's analytics events to the collector at this address as a device would (the
+    // player's switch turned on, the key from HYBRIDLAB_PARAM_EVENTS_API_KEY); empty: they stay here.
+    std::string deliverUrl;
     bool help = false;  // --help: the usage and the flags on stdout
 };
 
@@ -62,6 +65,7 @@ struct SimulationResult {
     std::vector<FeatureProbe> features;
     std::vector<double> unlockPrices;  // of slots 1..8 (slot 1 is free)
     std::vector<double> wallSecondsPerHour;  // what each simulated hour cost to run
+    int64_t deliveredEvents = 0, droppedEvents = 0;  // with deliverUrl
     double FramesPerSecond() const { return wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0; }
 };
 
