@@ -22,21 +22,22 @@ trap 'rm -rf "$out"' EXIT
 for b in "${benches[@]}"; do
   for type in "${types[@]}"; do
     taskset -c "$core" "build-bench-$type/bench/$b" --benchmark_repetitions="$reps" \
-      --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
-      grep '_median"' | sed "s/^/$type,/" >> "$out/results.csv"
+      --benchmark_report_aggregates_only=true --benchmark_out="$out/$type-$b.json" --benchmark_out_format=json >/dev/null 2>&1 ||
+      echo "compare: $b ($type) failed" >&2
   done
 done
-python3 - "$out/results.csv" "${types[@]}" <<'PY'
-import csv, sys
-path, types = sys.argv[1], sys.argv[2:]
+python3 - "$out" "${types[@]}" <<'PY'
+import glob, json, os, sys
+out, types = sys.argv[1], sys.argv[2:]
+scale = {'ns': 1, 'us': 1e3, 'ms': 1e6, 's': 1e9}
 times = {}
-for row in csv.reader(open(path)):
-    kind, name, real = row[0], row[1].removesuffix('_median'), float(row[3])
-    unit = row[5]
-    scale = {'ns': 1, 'us': 1e3, 'ms': 1e6, 's': 1e9}[unit]
-    times.setdefault(name, {})[kind] = real * scale
+for path in sorted(glob.glob(os.path.join(out, '*.json'))):
+    kind = os.path.basename(path).split('-')[0]
+    for b in json.load(open(path))['benchmarks']:
+        if b.get('aggregate_name') == 'median':
+            times.setdefault(b['run_name'], {})[kind] = b['real_time'] * scale[b['time_unit']]
 width = max(len(n) for n in times)
-print(f"{'benchmark':<{width}}  " + "  ".join(f"{t:>15}" for t in types) + "  ratio")
+print(f"{'benchmark (median)':<{width}}  " + "  ".join(f"{t:>15}" for t in types) + "  ratio")
 for name, by in times.items():
     cells = [by.get(t) for t in types]
     ratio = f"{cells[1] / cells[0]:.3f}" if None not in cells and cells[0] else "-"

@@ -52,7 +52,8 @@ for f in "${files[@]}" sw.js; do
   gzip -9 -n -k -f "$out/$f"
   total=$((total + $(stat -c %s "$out/$f.gz")))
 done
-echo "web: built $out/ (build $stamp): $(stat -c %s "$out/hybridlab.wasm") bytes of wasm, $total bytes to download compressed"
+echo "web: built $out/ (build $stamp): $(stat -c %s "$out/hybridlab.wasm") bytes of wasm; $total bytes compressed with" \
+     "every file kept for offline (what a first visit downloads to play: the browser test's figures)"
 
 [ "$serve" -eq 1 ] || exit 0
 if [ "$bind" = 0.0.0.0 ]; then

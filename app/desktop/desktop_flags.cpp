@@ -50,7 +50,7 @@ FlagTable DesktopTable(DesktopFlags& f) {
                "run the script commands below from FILE (- for standard input) between frames, answers on stdout", f.script);
     table.Text("--record-session", "FILE", "write the session as a host script that `hybridlab host --script FILE` replays",
                f.recordSession);
-    return table.Help(f.help).Version(f.version);
+    return table.Verbose(f.app.verbose).Help(f.help).Version(f.version);
 }
 
 const std::vector<std::string> kMoreForms = {"hybridlab host [FLAG ...]   the headless host (hybridlab host --help)"};

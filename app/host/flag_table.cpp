@@ -58,14 +58,19 @@ FlagTable& FlagTable::Seed(uint64_t& seed) {
                 }});
 }
 
+FlagTable& FlagTable::Verbose(bool& asked) {
+    return Add({"--verbose", "", "the developer log on standard error too (as HYBRIDLAB_VERBOSE=1 does)",
+                [&asked](const std::string&, std::string&) { return asked = true; }});
+}
+
 FlagTable& FlagTable::Help(bool& asked) {
     return Add({"--help", "", "show this help",
-                [&asked](const std::string&, std::string&) { return asked = true; }, false, "-h"});
+                [&asked](const std::string&, std::string&) { return asked = true; }, false, "-h", true});
 }
 
 FlagTable& FlagTable::Version(bool& asked) {
     return Add({"--version", "", "print the game's name and version",
-                [&asked](const std::string&, std::string&) { return asked = true; }});
+                [&asked](const std::string&, std::string&) { return asked = true; }, false, "", true});
 }
 
 const FlagTable::Row* FlagTable::Find(const std::string& word) const {
@@ -104,7 +109,7 @@ bool FlagTable::Parse(int argc, char** argv, int first, std::string& error, std:
 std::string FlagTable::SwitchForms() const {
     std::string forms;
     for (const Row& r : rows_)
-        if (r.value.empty()) forms += (forms.empty() ? "" : " | ") + r.flag;
+        if (r.alone) forms += (forms.empty() ? "" : " | ") + r.flag;
     return forms;
 }
 
@@ -113,8 +118,8 @@ std::string FlagTable::Usage(const std::vector<std::string>& forms, const std::v
     for (const std::string& form : forms) {
         std::string line = program_ + (form.empty() ? "" : " " + form);
         for (const Row& r : rows_) {
-            if (r.value.empty()) continue;
-            const std::string use = r.flag + " " + r.value;
+            if (r.alone) continue;
+            const std::string use = r.value.empty() ? r.flag : r.flag + " " + r.value;
             line += r.required ? " " + use : " [" + use + "]";
         }
         lines.push_back(line);

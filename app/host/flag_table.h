@@ -22,6 +22,7 @@ public:
         Apply apply;
         bool required = false;
         std::string alias;  // another spelling, "-h"
+        bool alone = false;  // a switch that answers by itself (--help, --version): its own usage line
     };
 
     explicit FlagTable(std::string program) : program_(std::move(program)) {}
@@ -34,6 +35,7 @@ public:
     FlagTable& Data(std::filesystem::path& dir);     // --data DIR
     FlagTable& Content(std::filesystem::path& dir);  // --content DIR
     FlagTable& Seed(uint64_t& seed);                 // --seed N
+    FlagTable& Verbose(bool& asked);                 // --verbose
     FlagTable& Help(bool& asked);                    // --help, -h
     FlagTable& Version(bool& asked);                 // --version
 

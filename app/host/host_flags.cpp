@@ -42,7 +42,7 @@ FlagTable HostTable(HostFlags& f) {
                    f.app.tzMinutes = static_cast<int32_t>(m);
                    return true;
                }});
-    return table.Help(f.help).Version(f.version);
+    return table.Verbose(f.app.verbose).Help(f.help).Version(f.version);
 }
 
 }  // namespace

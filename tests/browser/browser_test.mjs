@@ -6,7 +6,7 @@
 //
 //   node tests/browser/browser_test.mjs [BUILD_DIR]     (scripts/web.sh --build-only makes build-web/)
 import { spawn, spawnSync } from 'node:child_process';
-import { cpSync, existsSync, mkdtempSync, rmSync, readFileSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, rmSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -101,6 +101,13 @@ async function main() {
     const { page, problems } = await phonePage(context);
 
     console.log('first launch');
+    // What the page itself fetches until the laboratory shows: the first visit's download to play.
+    const firstVisit = new Set();
+    let visiting = true;
+    page.on('request', (r) => {
+      const at = new URL(r.url());
+      if (visiting && at.origin === new URL(url).origin) firstVisit.add(at.pathname === '/' ? 'index.html' : at.pathname.slice(1));
+    });
     const loadStart = Date.now();
     await page.goto(url, { waitUntil: 'load' });
     const state = await ready(page);
@@ -111,6 +118,8 @@ async function main() {
           'the canvas is drawn at the device pixel ratio (1170 x 2532 pixels for 390 x 844 at 3)');
     await until('the laboratory scene', async () => (await game(page, 'scene')) === 'ok 1');
     await until('the scientist', async () => (await game(page, 'shown /Scientist')) === 'ok true');
+    visiting = false;
+    figures.firstVisitFiles = [...firstVisit].sort();
     await sleep(600);
     await page.screenshot({ path: path.join(shots, 'web-first-launch.png') });
 
@@ -353,20 +362,33 @@ async function main() {
     rmSync(profile, { recursive: true, force: true });
   }
 
-  // The whole download as served compressed.
-  const served = ['index.html', 'hybridlab-page.js', 'hybridlab.js', 'hybridlab.wasm', 'hybridlab.data', 'manifest.webmanifest',
-                  'sw.js', 'fonts/DejaVuSans.woff2', 'fonts/DejaVuSans-Bold.woff2', 'icons/icon-192.png'];
-  figures.downloadBytes = served.reduce((n, f) => {
+  // The download as served compressed: what the first visit fetched to play, and every file of the
+  // build (what the service worker keeps for playing offline), as scripts/web.sh sums it.
+  const compressed = (f) => {
     const gz = path.join(buildDir, f + '.gz');
-    return n + readFileSync(existsSync(gz) ? gz : path.join(buildDir, f)).length;
-  }, 0);
+    return statSync(existsSync(gz) ? gz : path.join(buildDir, f)).size;
+  };
+  figures.downloadBytes = figures.firstVisitFiles.reduce((n, f) => n + compressed(f), 0);
+  const everyGz = (dir) => readdirSync(dir, { withFileTypes: true }).flatMap((e) =>
+    e.isDirectory() ? (e.name === 'obj' ? [] : everyGz(path.join(dir, e.name)))
+                    : e.name.endsWith('.gz') ? [statSync(path.join(dir, e.name)).size] : []);
+  figures.offlineBytes = everyGz(buildDir).reduce((n, b) => n + b, 0);
+  // The README gives both in MB (10^6 bytes) to two decimals; they must be what this build measures.
+  const readme = readFileSync(path.join(root, 'README.md'), 'utf8');
+  const mb = (bytes) => (bytes / 1e6).toFixed(2);
+  const said = /a first visit downloads ([\d.]+) MB compressed to play \(([\d.]+) MB with every file kept for offline\)/.exec(readme);
+  check(said !== null, 'the README gives the download\'s size ("a first visit downloads N MB compressed to play (M MB with ...)")');
+  if (said) {
+    check(said[1] === mb(figures.downloadBytes), `the README's first-visit download ${said[1]} MB is what the build measures (${mb(figures.downloadBytes)} MB)`);
+    check(said[2] === mb(figures.offlineBytes), `the README's offline download ${said[2]} MB is what the build measures (${mb(figures.offlineBytes)} MB)`);
+  }
   const native = nativeFrames(LAB_FRAMES);
   const lines = [
     `first frame ${figures.firstFrameMs} ms after the page started loading (load to ready ${figures.loadWallMs} ms here)`,
     `laboratory frame, game logic in the page: ${figures.labFrameLogicMs.toFixed(3)} ms a frame`,
     `${LAB_FRAMES} laboratory frames through the host: browser ${figures.browserFramesMs.toFixed(1)} ms` +
       (native ? `, native ${native.toFixed(1)} ms (${(figures.browserFramesMs / native).toFixed(2)}x)` : ', native figure not measured (no native build, or its runs too noisy)'),
-    `download, compressed: ${figures.downloadBytes} bytes`,
+    `download, compressed: ${figures.downloadBytes} bytes to play (${figures.firstVisitFiles.join(', ')}); ${figures.offlineBytes} bytes with every file kept for offline`,
   ];
   console.log('figures');
   for (const line of lines) console.log(`  ${line}`);

@@ -1284,6 +1284,7 @@ TEST_F(DesktopTest, APlainStartOnASoundStoreLeavesStandardErrorEmptyAndTheFactsI
         {"the window", window + script, "SDL_AUDIODRIVER=dummy", false},
         {"the host", "host " + data + script, "SDL_AUDIODRIVER=dummy", false},
         {"the window, asked to say more", window + script, "SDL_AUDIODRIVER=dummy HYBRIDLAB_VERBOSE=1", true},
+        {"the host, asked with --verbose", "host " + data + script + " --verbose", "SDL_AUDIODRIVER=dummy", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
