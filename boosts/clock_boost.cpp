@@ -10,6 +10,7 @@
 #include "platform/scene/input.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/ui.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/tween.h"
 
@@ -39,7 +40,8 @@ void ClockBoost::Update(float dt) {
 
 void ClockBoost::CheckTap() {
     Input& input = Eng().GetInput();
-    if (!input.PointerDown() || !onScreenClickCountDownBool) return;
+    // A press on a modal panel (or its dim) over the clock is the panel's.
+    if (!input.PointerDown() || !onScreenClickCountDownBool || Modal::AnyShown(GetScene())) return;
     const auto hits = input.Raycast(GetScene(), input.PointerPosition());
     if (hits.empty() || hits.front()->tag != "Clock") return;
     // The clock keeps flying and its visit timer keeps running.

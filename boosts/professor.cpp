@@ -8,6 +8,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/tween.h"
+#include "platform/scene/ui.h"
 
 namespace hl {
 
@@ -32,7 +33,8 @@ void Professor::ClickWindowStep(float dt) {
 
 bool Professor::TappedOn(const std::string& tag) const {
     Input& input = Eng().GetInput();
-    if (!input.PointerDown()) return false;
+    // A press on a modal panel (or its dim) over the professor is the panel's.
+    if (!input.PointerDown() || Modal::AnyShown(GetScene())) return false;
     const auto hits = input.Raycast(GetScene(), input.PointerPosition());
     return !hits.empty() && hits.front()->tag == tag;
 }

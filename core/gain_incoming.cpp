@@ -17,6 +17,10 @@
 
 namespace hl {
 
+namespace {
+constexpr int32_t kSecondsPerDay = 24 * 60 * 60;
+}  // namespace
+
 HL_REGISTER_COMPONENT(GainIncoming);
 
 GainIncoming* GainIncoming::OnGameManager(const Scene& scene) {
@@ -123,6 +127,7 @@ TimedRoutine GainIncoming::GetOfflineGain() {
     if (maxOfflineTimeText) maxOfflineTimeText->text = TimeOfDayText(offlineTime);
     if (maxOfflineHeartsText) maxOfflineHeartsText->text = GeneralText(gainPercent) + "%";
     if (offlineAwayText) offlineAwayText->text = TimeOfDayText(elapsed);
+    if (moreThanADayNote) moreThanADayNote->SetActive(elapsed >= kSecondsPerDay);
     const int32_t paid = elapsed > offlineTime ? offlineTime : elapsed;
     const float amount = rate * static_cast<float>(paid);
     if (amount < 0) co_return;  // the device clock went back before the last pause
@@ -187,6 +192,7 @@ void GainIncoming::Describe(Fields& f) {
     f.Ref("maxOfflineTimeText", maxOfflineTimeText);
     f.Ref("maxOfflineHeartsText", maxOfflineHeartsText);
     f.Ref("offlineAwayText", offlineAwayText);
+    f.Ref("moreThanADayNote", moreThanADayNote);
     f.Ref("noThanksButton", noThanksButton);
     f.Ref("canvas", canvas);
     f.Action("CalculateGainsPerSecond", &GainIncoming::CalculateGainsPerSecond);

@@ -46,6 +46,8 @@ class GainIncoming : public SceneSingleton<GainIncoming> {
     Ref<Text> maxOfflineTimeText;
     Ref<Text> maxOfflineHeartsText;
     Ref<Text> offlineAwayText;
+    // Shown when the time away was a day or more: the away label's hh:mm:ss drops whole days.
+    Ref<SceneObject> moreThanADayNote;
     Ref<SceneObject> noThanksButton;
     Ref<SceneObject> canvas;  // carries the daily rewards' DailyIncoming
 

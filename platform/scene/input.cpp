@@ -43,14 +43,21 @@ std::vector<SceneObject*> Input::Raycast(const Scene& scene, Vec2 canvasPoint, c
 }
 
 namespace {
-// Drawing order: canvases by sorting order, then depth first; the last hit is on top.
-void CollectHits(const SceneObject& o, Vec2 p, SceneObject*& top) {
+// Drawing order: canvases by sorting order, then depth first, and a shown modal panel after the rest
+// of its canvas; the last hit is on top. `inModal` says whether `o` lies in a modal panel.
+struct Hits {
+    SceneObject* plain = nullptr;  // the top hit outside every modal panel
+    SceneObject* modal = nullptr;  // the top hit in a modal panel
+};
+void CollectHits(const SceneObject& o, Vec2 p, Hits& hits, bool inModal) {
     if (!o.ActiveInHierarchy() || o.DestroyPending()) return;
+    if (const Modal* m = o.GetComponent<Modal>(); m && m->IsEnabled()) inModal = true;
     for (const auto& c : o.Components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
-        if (g && g->raycastTarget && g->IsActiveAndEnabled() && g->Contains(p)) top = const_cast<SceneObject*>(&o);
+        if (g && g->raycastTarget && g->IsActiveAndEnabled() && g->Contains(p))
+            (inModal ? hits.modal : hits.plain) = const_cast<SceneObject*>(&o);
     }
-    for (const auto& child : o.Children()) CollectHits(*child, p, top);
+    for (const auto& child : o.Children()) CollectHits(*child, p, hits, inModal);
 }
 }  // namespace
 
@@ -59,8 +66,12 @@ SceneObject* EventSystem::HitInterface(const Scene& scene, Vec2 p) const {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     SceneObject* top = nullptr;
-    for (Canvas* c : canvases)
-        if (c->IsActiveAndEnabled()) CollectHits(c->Object(), p, top);
+    for (Canvas* c : canvases) {
+        if (!c->IsActiveAndEnabled()) continue;
+        Hits hits;
+        CollectHits(c->Object(), p, hits, false);
+        if (SceneObject* hit = hits.modal ? hits.modal : hits.plain) top = hit;
+    }
     return top;
 }
 

@@ -54,6 +54,12 @@ void Canvas::SpanCanvas() {
     o.transform.localScale = Vec3::One();
 }
 
+bool Modal::AnyShown(const Scene& scene) {
+    for (Modal* m : scene.ComponentsOfType<Modal>(false))
+        if (m->IsActiveAndEnabled()) return true;
+    return false;
+}
+
 void Canvas::Describe(Fields& f) {
     Component::Describe(f);
     f.Field("sortingOrder", sortingOrder);

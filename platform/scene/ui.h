@@ -10,6 +10,8 @@
 
 namespace hl {
 
+class Scene;
+
 // The root of an interface: its object spans the whole canvas of its scene (Scene::CanvasSize).
 class Canvas : public Component {
     HL_COMPONENT(Canvas)
@@ -52,8 +54,11 @@ class Text : public Graphic {
 
 // A panel that, while shown, lies above every other element of its canvas (its dim with it): the
 // front end draws it after the rest of the canvas, whatever its place among its siblings.
+// Presses go to it and what is on it, never to what it covers: its dim takes them.
 class Modal : public Component {
     HL_COMPONENT(Modal)
+    // Whether a modal panel of the scene is shown: the world under it takes no presses either.
+    static bool AnyShown(const Scene& scene);
 };
 
 // Clips what its element's children draw to the element's rect (a reel's window, a list's frame).

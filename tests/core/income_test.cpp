@@ -23,6 +23,7 @@ struct Income : testing::EconomyFixture {
     Diamond* diamond = nullptr;
     SceneObject* panel = nullptr;
     SceneObject* noThanks = nullptr;
+    SceneObject* moreThanADay = nullptr;
     DailyRewardsProbe* daily = nullptr;
     Text *gained = nullptr, *x3 = nullptr, *x5 = nullptr, *cap = nullptr, *percent = nullptr, *away = nullptr;
     SceneObject* parts = nullptr;
@@ -45,6 +46,8 @@ struct Income : testing::EconomyFixture {
         cap = &AddText(*panel, "Cap");
         percent = &AddText(*panel, "Percent");
         away = &AddText(*panel, "Away");
+        moreThanADay = &panel->CreateChild("MoreThanADay");
+        moreThanADay->SetActive(false);
         noThanks = &panel->CreateChild("NoThanks");
         noThanks->SetActive(false);
         income->gainedMoneyPanel = panel;
@@ -54,6 +57,7 @@ struct Income : testing::EconomyFixture {
         income->maxOfflineTimeText = cap;
         income->maxOfflineHeartsText = percent;
         income->offlineAwayText = away;
+        income->moreThanADayNote = moreThanADay;
         income->noThanksButton = noThanks;
         income->canvas = &canvas;
         parts = &scene->CreateRoot("CatContainer");
@@ -161,15 +165,18 @@ struct OfflineCase {
     const char* awayText;
     const char* capText;
     float offer;
+    bool moreThanADay;  // the note under the away label
 };
 
 TEST_F(Income, OfflineEarningsPanelTable) {
     const OfflineCase cases[] = {
-        {7, 100, 10, 3600, "70.00", "00:01:40", "01:00:00", 70.0f},
-        {7, 7200, 10, 3600, "2.52K", "02:00:00", "01:00:00", 2520.0f},    // the cap pays 3600 s
-        {7, 93600, 10, 3600, "2.52K", "02:00:00", "01:00:00", 2520.0f},   // 26 h: the whole day drops from the label
-        {7, 0, 10, 3600, "0.00", "00:00:00", "01:00:00", 0.0f},            // back within the same second
-        {2, 50000, 50.723663f, 79538, "50.72K", "13:53:20", "22:05:38", 2 * 50.723663f / 100 * 50000},
+        {7, 100, 10, 3600, "70.00", "00:01:40", "01:00:00", 70.0f, false},
+        {7, 7200, 10, 3600, "2.52K", "02:00:00", "01:00:00", 2520.0f, false},   // the cap pays 3600 s
+        {7, 93600, 10, 3600, "2.52K", "02:00:00", "01:00:00", 2520.0f, true},   // 26 h: the whole day drops from the label
+        {7, 86399, 10, 3600, "2.52K", "23:59:59", "01:00:00", 2520.0f, false},  // a second short of a day
+        {7, 86400, 10, 3600, "2.52K", "00:00:00", "01:00:00", 2520.0f, true},   // a whole day: the label says nothing of it
+        {7, 0, 10, 3600, "0.00", "00:00:00", "01:00:00", 0.0f, false},           // back within the same second
+        {2, 50000, 50.723663f, 79538, "50.72K", "13:53:20", "22:05:38", 2 * 50.723663f / 100 * 50000, false},
     };
     for (const OfflineCase& c : cases) {
         SCOPED_TRACE(c.away);
@@ -186,6 +193,7 @@ TEST_F(Income, OfflineEarningsPanelTable) {
         EXPECT_EQ(away->text, c.awayText);
         EXPECT_EQ(cap->text, c.capText);
         EXPECT_EQ(income->offlineGain, c.offer);
+        EXPECT_EQ(moreThanADay->ActiveSelf(), c.moreThanADay);
         EXPECT_FALSE(noThanks->ActiveSelf());
         Run(2.0f);
         EXPECT_TRUE(noThanks->ActiveSelf());

@@ -706,6 +706,73 @@ TEST_F(DesktopTest, ABoostAndTheProfessorsDiscountArePlayedWithTheMouse) {
     EXPECT_GT(icon->OnCanvas().ChangedShare(before, after), 0.1) << "the discount's icon did not appear";
 }
 
+// A press on a shown modal panel, its dim or beside it reaches nothing behind: not the tap button
+// under the daily calendar's dim, not the professor in the lab under it, not the multi-buy selector
+// beside the settings. Once the panel is put away the same presses reach them, so the places
+// pressed are the right ones.
+TEST_F(DesktopTest, APressOnAModalPanelsDimReachesNothingBehindIt) {
+    LiveWindow window(dir_);
+    const auto run = [&](const std::string& command) { return window.Send(command); };
+    for (const char* command : {"pref set Scientist int 1", "pref set CatContainer int 1", "pref set SlotPanel1unlocked int 1",
+                                "load 1", "frames 3", "set @ProffesorBoosts.counter 0.05", "wait 2"})
+        ASSERT_EQ(run(command), "ok") << command;
+    ASSERT_EQ(run("shown /Canvas/Rewards/DailyRewards"), "ok true") << "the calendar opens with the laboratory";
+    ASSERT_EQ(run("get @ProfessorTube.clickBool"), "ok true") << "the professor waits for a press";
+    const std::optional<WindowBox> canvas = WindowBox::Parse(run("rect /Canvas"));
+    const std::optional<WindowBox> tap = WindowBox::Parse(run("rect /Canvas/Taps/TapButton"));
+    ASSERT_TRUE(canvas && tap);
+    // The tube stands at x 1.75, y 1.95 of the lab, whose view is 10 units tall.
+    const float scale = canvas->w / 1080;
+    const std::string professor = std::to_string(std::lround(canvas->x + (540 + 1.75f * 192) * scale)) + " " +
+                                  std::to_string(std::lround(canvas->y + canvas->h / 2 - 1.95f * 192 * scale));
+    struct Case {
+        const char* name;
+        std::string at;
+        const char* reached;  // the command whose answer says the press arrived
+        const char* untouched, *touched;
+    };
+    const std::vector<Case> cases{
+        {"the tap button", tap->Centre(), "pref get PressedTap", "ok none", "ok int 1"},
+        {"the professor", professor, "shown /Canvas/Boosts/DiscountPanel", "ok false", "ok true"},
+    };
+    const auto press = [&](const std::string& at) {
+        for (const std::string& command : {"mouse down " + at, "frames 1"s, "mouse up " + at, "frames 1"s, "wait 0.6"s})
+            ASSERT_EQ(run(command), "ok") << command;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        press(c.at);
+        EXPECT_EQ(run(c.reached), c.untouched) << "a press on the dim reached " << c.name;
+        EXPECT_EQ(run("shown /Canvas/Rewards/DailyRewards"), "ok true");
+    }
+    ASSERT_TRUE(Click(window, "/Canvas/Rewards/DailyRewards/Window/CloseButton"));
+    ASSERT_EQ(run("shown /Canvas/Rewards/DailyRewards"), "ok false");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        press(c.at);
+        EXPECT_EQ(run(c.reached), c.touched) << "with the calendar away the press reaches " << c.name;
+        run("call @ProfessorTube.ClosePanel");
+    }
+
+    // Beside the settings panel: the right end of the multi-buy selector, outside the panel.
+    const std::optional<WindowBox> selector = WindowBox::Parse(run("rect /Canvas/WholeSaleButton"));
+    const std::optional<WindowBox> panel = WindowBox::Parse(run("rect /Canvas/Settings/Panel"));
+    ASSERT_TRUE(selector && panel);
+    const std::string beside = std::to_string(std::lround(selector->x + selector->w * 0.9f)) + " " +
+                               std::to_string(std::lround(selector->y + selector->h / 2));
+    ASSERT_GT(selector->x + selector->w * 0.9f, panel->x + panel->w) << "the point is beside the panel";
+    ASSERT_TRUE(Click(window, "/Canvas/Settings/SettingsButton"));
+    ASSERT_EQ(run("wait 0.6"), "ok");
+    ASSERT_EQ(run("shown /Canvas/Settings/Panel"), "ok true");
+    press(beside);
+    EXPECT_EQ(run("text /Canvas/WholeSaleButton/Label"), "ok \"x1\"") << "a press beside the settings reached the selector";
+    ASSERT_TRUE(Click(window, "/Canvas/Settings/Panel/CloseButton"));
+    ASSERT_EQ(run("wait 0.6"), "ok");
+    press(beside);
+    EXPECT_EQ(run("text /Canvas/WholeSaleButton/Label"), "ok \"x10\"") << "with the settings closed the press reaches it";
+    ASSERT_EQ(window.Finish(), 0) << ReadFile(dir_ / "stderr.txt");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Drawing: every kind of element at a place the gallery scene puts it
 

@@ -363,6 +363,9 @@ std::vector<ScreenState> States() {
         {"the laboratory fresh", lab},
         {"after the first purchase", Then(lab, {"click /Canvas/Characters/SlotPanel1/Holder/0/Head/BuyButton", "frames 2"})},
         {"a completed slot", Then(Then(kAlmostComplete, kCompleted), {"wait 3", "frames 2"})},
+        // Back after 26 hours: the offline earnings with the note that the time away passed a day.
+        {"back after 26 hours", Then(lab, {"click /Canvas/Characters/SlotPanel1/Holder/0/Head/BuyButton", "wait 1", "pause",
+                                           "clock advance 93600", "relaunch", "wait 4", "frames 2"})},
         // The triple-income offer arrives after a minute, beside the reward buttons.
         {"the triple-income offer arrived", Then(lab, {"wait 65", "frames 2"})},
     };
