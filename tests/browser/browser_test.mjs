@@ -219,7 +219,12 @@ async function main() {
     await page.reload({ waitUntil: 'load' });
     check((await ready(page)).ready, 'the game starts with no network');
     await until('the laboratory offline', async () => (await game(page, 'scene')) === 'ok 1');
-    check(number(await game(page, `get ${part}#ProductClass.owned`)) === owned, 'offline, the game is where it was left');
+    // The laboratory reports its scene before its parts have read the store: wait for them, as online.
+    const offlineOwned = await until('the parts offline', async () => {
+      const n = number(await game(page, `get ${part}#ProductClass.owned`));
+      return n === owned ? n : null;
+    }, 5000).catch(async () => number(await game(page, `get ${part}#ProductClass.owned`)));
+    check(offlineOwned === owned, `offline, the game is where it was left (${offlineOwned} ${partName})`);
     await page.setOfflineMode(false);
     check(problems.length === offlineProblems, 'nothing failed to load offline');
 
