@@ -24,7 +24,7 @@ def load(path):
 lines = ["pref set Scientist int 1"]
 for n, c in enumerate(slots, 1):
     lines += ["pref set %s int %d" % (c, n), "pref set SlotPanel%dunlocked int 1" % n]
-lines += ["pref set CharacterFinishedHand int 1", "load 1", "frames 3", "call @DailyIncoming.ClosePanel", "frames 10"]
+lines += ["pref set CharacterFinishedHand int 1", "load 1", "frames 13"]
 for n, c in enumerate(slots, 1):
     parts = [o["name"] for o in load("content/prefabs/evolution/%s_container.json" % c.replace("Container", "").lower())["children"]]
     need = [row["needToFinish"] for row in load("content/tables/slot%d.json" % n)["PurcData"]]

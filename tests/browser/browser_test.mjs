@@ -140,10 +140,8 @@ async function main() {
     await until('the laboratory interface', async () => (await game(page, 'shown /Canvas')) === 'ok true');
     await sleep(500);
 
-    // The daily calendar opens with the laboratory; its close button, touched, puts it away for today.
-    await until('the daily calendar', async () => (await game(page, 'shown /Canvas/Rewards/DailyRewards')) === 'ok true');
-    await tapElement(page, '/Canvas/Rewards/DailyRewards/Window/CloseButton');
-    await until('the calendar put away', async () => (await game(page, 'shown /Canvas/Rewards/DailyRewards')) === 'ok false');
+    // The first session has no daily calendar over the laboratory: it waits for a later start.
+    check((await game(page, 'shown /Canvas/Rewards/DailyRewards')) === 'ok false', 'no daily calendar at the first start');
 
     // No black bar: the canvas covers the viewport (headless chromium has no safe areas), the top bar
     // touches its top and the part list ends just above its bottom.
