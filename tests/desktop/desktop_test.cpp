@@ -665,8 +665,9 @@ TEST_F(DesktopTest, TheFirstLaunchAndTheFirstPurchaseArePlayedWithTheMouse) {
 TEST_F(DesktopTest, ABoostAndTheProfessorsDiscountArePlayedWithTheMouse) {
     LiveWindow window(dir_);
     const auto run = [&](const std::string& command) { return window.Send(command); };
+    // Past the tutorial's tap step, after which the auto-upgrade button joins the laboratory.
     for (const char* command : {"pref set Scientist int 1", "pref set CatContainer int 1", "pref set SlotPanel1unlocked int 1",
-                                "load 1", "frames 3"})
+                                "pref set EvolutionTutorial int 4", "load 1", "frames 3"})
         ASSERT_EQ(run(command), "ok") << command;
 
     ASSERT_TRUE(Click(window, "/Canvas/Boosts/BoostButtons/AutoUpgrade"));
@@ -1239,8 +1240,9 @@ TEST_F(DesktopTest, AScriptFromStandardInputDrivesTheWindowAndRepeatRunsItsComma
 TEST_F(DesktopTest, AnUnaffordableBuyButtonShakesWhenPressedAndBuysNothing) {
     LiveWindow window(dir_);
     const auto run = [&](const std::string& command) { return window.Send(command); };
-    // Slot 1's cat, with no DNA to spend.
+    // Slot 1's cat, with no DNA to spend, past the tutorial (whose pointing hand would pulse beside the button).
     for (const char* c : {"pref set Scientist int 1", "pref set CatContainer int 1", "pref set SlotPanel1unlocked int 1",
+                                 "pref set EvolutionTutorial int 4",
                                  "wait 10", "frames 30", "set @Money.money 0", "frames 30"})
         ASSERT_EQ(run(c), "ok") << c;
     const std::string button = "/Canvas/Characters/SlotPanel1/Holder/CatContainer/Head/BuyButton";
