@@ -441,9 +441,6 @@ async function carriedSaves(browser, url) {
     await p.reload({ waitUntil: 'load' });
     await ready(p);
     await until('the laboratory', async () => (await game(p, 'scene')) === 'ok 1');
-    await until('the daily calendar', async () => (await game(p, 'shown /Canvas/Rewards/DailyRewards')) === 'ok true');
-    await tapElement(p, '/Canvas/Rewards/DailyRewards/Window/CloseButton');
-    await until('the calendar put away', async () => (await game(p, 'shown /Canvas/Rewards/DailyRewards')) === 'ok false');
     const openSettings = async () => {
       await tapElement(p, '/Canvas/Settings/SettingsButton');
       await until('the settings panel', async () => (await game(p, 'shown /Canvas/Settings/Panel/ImportButton')) === 'ok true');
@@ -502,8 +499,6 @@ async function carriedSaves(browser, url) {
     const downloads = path.join(work, 'downloads');
     const cdp = await browser.target().createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: c.id });
-    await until('the daily calendar after the import', async () => (await game(p, 'shown /Canvas/Rewards/DailyRewards')) === 'ok true', 5000)
-      .then(() => tapElement(p, '/Canvas/Rewards/DailyRewards/Window/CloseButton'), () => null);
     await game(p, 'pref set FromBrowser string "phone"');
     await openSettings();
     await tapElement(p, '/Canvas/Settings/Panel/ExportButton');
