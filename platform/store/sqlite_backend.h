@@ -119,6 +119,7 @@ private:
     std::vector<StoreNotice> notices_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* remove_ = nullptr;
     GenerationFile generationFile_;
     int64_t generation_ = 0;  // the store's count of saves, as its file holds it
 };
