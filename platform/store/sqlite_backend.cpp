@@ -27,6 +27,7 @@ static_assert(kStoreApplicationId == 1212965218 && kStoreSchemaVersion == 2,
 // costs about ten times the CPU per row.
 constexpr const char* kWriteRow =
     "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)";
+constexpr const char* kDeleteRow = "DELETE FROM prefs WHERE key = ?1";
 
 // Schema 1 to 2 in one transaction: only the text of the table's type check changes (the rows are
 // the same and already pass the new check), so the schema's own record is rewritten in place, as
@@ -96,6 +97,8 @@ int64_t SqliteBackend::UtcNow() const {
 void SqliteBackend::Close() {
     sqlite3_finalize(upsert_);
     upsert_ = nullptr;
+    sqlite3_finalize(remove_);
+    remove_ = nullptr;
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -197,6 +200,8 @@ bool SqliteBackend::MakeWritable(bool fresh, bool backup, bool leaveOutUnreadabl
     }
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v3(db_, kWriteRow, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(db_, kDeleteRow, -1, SQLITE_PREPARE_PERSISTENT, &remove_, nullptr);
     if (rc != SQLITE_OK) {
         StoreDevLog("cannot write to " + path_.string() + ": " + sqlite3_errmsg(db_));
         Close();
@@ -477,9 +482,9 @@ void SqliteBackend::NoteFailure(int rc, const std::string& what) {
     Notice((rc & 0xff) == SQLITE_FULL ? StoreNoticeKind::DiskFull : StoreNoticeKind::CannotSave);
 }
 
-std::map<std::string, PrefValue> SqliteBackend::LoadAll() {
-    return std::exchange(loaded_, {});
-}
+// What the file holds, kept in step with every write: a store made again on this backend (the game
+// started again) reads what was saved, not nothing.
+std::map<std::string, PrefValue> SqliteBackend::LoadAll() { return loaded_; }
 
 bool SqliteBackend::WriteAll(std::span<const PrefChange> changes) {
     if (heldElsewhere_) return false;
@@ -489,11 +494,13 @@ bool SqliteBackend::WriteAll(std::span<const PrefChange> changes) {
     }
     int rc = Exec(db_, "BEGIN IMMEDIATE");
     for (size_t i = 0; rc == SQLITE_OK && i < changes.size(); ++i) {
-        rc = BindText(upsert_, 1, changes[i].key);
-        if (rc == SQLITE_OK) rc = BindValue(upsert_, 2, *changes[i].value);
-        if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
+        // A change without a value takes its key out.
+        sqlite3_stmt* row = changes[i].value ? upsert_ : remove_;
+        rc = BindText(row, 1, changes[i].key);
+        if (rc == SQLITE_OK && changes[i].value) rc = BindValue(row, 2, *changes[i].value);
+        if (rc == SQLITE_OK) rc = sqlite3_step(row);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
-        sqlite3_reset(upsert_);
+        sqlite3_reset(row);
     }
     if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
     if (rc != SQLITE_OK) {
@@ -501,6 +508,10 @@ bool SqliteBackend::WriteAll(std::span<const PrefChange> changes) {
         Exec(db_, "ROLLBACK");
         NoteFailure(rc, "saving");
         return false;
+    }
+    for (const PrefChange& change : changes) {
+        if (change.value) loaded_.insert_or_assign(std::string(change.key), *change.value);
+        else loaded_.erase(std::string(change.key));
     }
     if (failing_) {
         failing_ = false;
@@ -528,6 +539,7 @@ bool SqliteBackend::ReplaceAll(const std::map<std::string, PrefValue>& values) {
         Exec(db_, "ROLLBACK");
         return false;
     }
+    loaded_ = values;
     return true;
 }
 

@@ -108,6 +108,7 @@ private:
     std::vector<StoreNotice> notices_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* remove_ = nullptr;
 };
 
 // An app's data folder: $XDG_DATA_HOME/<appName>, else $HOME/.local/share/<appName>.

@@ -18,7 +18,8 @@ namespace hl {
 // A saved value: the game reads every key with the type it writes it with.
 using PrefValue = std::variant<int32_t, float, std::string>;
 
-// One changed key handed to a backend at a save; points into the store's memory.
+// One changed key handed to a backend at a save; points into the store's memory. A change without a
+// value (null) removes the key.
 struct PrefChange {
     std::string_view key;
     const PrefValue* value;
