@@ -43,7 +43,13 @@ DrawTexture CachedSources::Named(const Texture* t) {
     return {t, t->id, t->width, t->height, t->slice};
 }
 
-DrawTexture CachedSources::Sprite(const std::string& name) { return Named(sprites_.Get(name)); }
+DrawTexture CachedSources::Sprite(const std::string& name) {
+    if (collecting_ && !sprites_.Has(name)) {
+        collected_.push_back(name);
+        return Named(sprites_.Placeholder());
+    }
+    return Named(sprites_.Get(name));
+}
 
 bool CachedSources::Label(const std::string& text, int pixelSize, bool bold, int wrapPixels, Align align,
                           DrawLabel& out) {

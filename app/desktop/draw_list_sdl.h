@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,10 @@ class CachedSources : public DrawSources {
 public:
     CachedSources(SpriteCache& sprites, TextCache& texts) : sprites_(sprites), texts_(texts) {}
     DrawTexture Sprite(const std::string& name) override;
+    // While collecting, a sprite not made yet is only noted (drawn as the placeholder), so that a
+    // walk can name every new picture of a frame before they are painted together.
+    void Collect(bool on) { collecting_ = on; }
+    std::vector<std::string> TakeCollected() { return std::exchange(collected_, {}); }
     bool Label(const std::string& text, int pixelSize, bool bold, int wrapPixels, Align align,
                DrawLabel& out) override;
     bool Measure(const std::string& text, int pixelSize, bool bold, int wrapPixels, LabelSize& out) override;
@@ -35,6 +40,8 @@ private:
 
     SpriteCache& sprites_;
     TextCache& texts_;
+    bool collecting_ = false;
+    std::vector<std::string> collected_;
 };
 
 class SdlSubmitter {
