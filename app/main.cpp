@@ -1,16 +1,21 @@
 // hybridlab: the desktop game, with `host` the headless host for tests, bots and tools, with
-// `simulate` the balance simulator, `collect` the analytics collector.
+// `simulate` the balance simulator, `save` the saved game's tools, `collect` the analytics
+// collector and `report` its report.
+//
+// This program runs the host, the simulator and the save tools itself. The window and the
+// collector live in the programs beside it (hybridlab-window, hybridlab-collect), which it runs in
+// its place with the same arguments: their graphics, network and database libraries then cost a
+// host nothing at its start.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
-#include "app/collect/collector.h"
-#include "app/collect/report.h"
-#include "app/desktop/desktop.h"
 #include "app/game_version.h"
 #include "app/host/exit_signals.h"
 #include "app/host/host.h"
@@ -62,13 +67,30 @@ int RunHost(int argc, char** argv) {
     return code;
 }
 
+// Replaces this process with the program `name` in this program's folder, keeping the arguments
+// (and so the process id, which a window's signals and its lock rely on). Returns only on failure.
+int RunBeside(const char* name, char** argv) {
+    char self[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) {
+        std::cerr << "hybridlab: cannot find its own folder: " << std::strerror(errno) << "\n";
+        return 127;
+    }
+    self[n] = '\0';
+    const std::string program = (std::filesystem::path(self).parent_path() / name).string();
+    argv[0] = const_cast<char*>(program.c_str());
+    ::execv(program.c_str(), argv);
+    std::cerr << "hybridlab: cannot start " << program << ": " << std::strerror(errno) << "\n";
+    return 127;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "host") == 0) return RunHost(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "save") == 0) return hl::RunSaveCommand(argc, argv, 2, std::cin, std::cout, std::cerr);
     if (argc > 1 && std::strcmp(argv[1], "simulate") == 0) return hl::RunSimulate(argc, argv, 2);
-    if (argc > 1 && std::strcmp(argv[1], "collect") == 0) return hl::RunCollect(argc, argv, 2);
-    if (argc > 1 && std::strcmp(argv[1], "report") == 0) return hl::RunReport(argc, argv, 2);
-    return hl::RunDesktop(argc, argv, 1);
+    if (argc > 1 && (std::strcmp(argv[1], "collect") == 0 || std::strcmp(argv[1], "report") == 0))
+        return RunBeside("hybridlab-collect", argv);
+    return RunBeside("hybridlab-window", argv);
 }

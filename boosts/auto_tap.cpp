@@ -10,6 +10,7 @@ HL_REGISTER_COMPONENT(AutoTap);
 
 void AutoTap::Update(float dt) {
     if (TapBool) {
+        // Counts up, not down: a tap takes its second off and the rest carries over.
         TapCount += dt;
         if (TapCount >= kTapEvery) {
             TapCount -= kTapEvery;

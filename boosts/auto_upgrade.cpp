@@ -25,6 +25,7 @@ SceneObject* AutoUpgrade::QualifyingContainer() const {
 
 void AutoUpgrade::Update(float dt) {
     if (TapBool) {
+        // Counts up, not down: a purchase takes its second off and the rest carries over.
         TapCount += dt;
         // Time left unused while nothing is affordable is spent one purchase a frame later on.
         if (TapCount >= kBuyEvery)

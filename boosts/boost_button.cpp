@@ -1,16 +1,18 @@
 #include "boosts/boost_button.h"
 
 #include "boosts/boost_count_script.h"
+#include "platform/base/countdown.h"
 #include "platform/scene/scene_object.h"
 
 namespace hl {
 
 bool BoostButton::ClickWindowStep(float dt) {
-    if (!clickCountDownBool) return false;
-    clickCountDown -= dt;
+    Countdown window(clickCountDown, clickCountDownBool, Countdown::Ends::BelowZero);
+    if (!window.Running()) return false;
+    const bool ranOut = window.Step(dt);
     if (countImage) countImage->SetFill(clickCountDown / window_);
-    if (clickCountDown >= 0) return false;
-    clickCountDown = window_;
+    if (!ranOut) return false;
+    window.Start(window_);
     return true;
 }
 

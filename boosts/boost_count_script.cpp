@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/countdown.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
 
@@ -12,19 +13,16 @@ HL_REGISTER_COMPONENT(BoostCountScript);
 // Set up when waking, so that a triple-tap or auto-tap boost restored by the game manager's start,
 // which may run first, keeps the cycle held.
 void BoostCountScript::Awake() {
-    count = 75;
-    countBool = true;
+    Countdown(count, countBool).Start(kSeconds);
 }
 
 void BoostCountScript::Update(float dt) {
     count = std::clamp(count, 0.0f, 300.0f);
-    if (!countBool) return;
-    count -= dt;
-    if (count > 0) return;
-    countBool = false;
+    Countdown next(count, countBool);
+    if (!next.Step(dt)) return;
     if (fatherObject)
-        if (SceneObject* next = fatherObject->Child(static_cast<size_t>(std::max(turn, 0)))) next->SetActive(true);
-    count = 75;
+        if (SceneObject* button = fatherObject->Child(static_cast<size_t>(std::max(turn, 0)))) button->SetActive(true);
+    next.Stop(kSeconds);
     turn = turn + 1 >= 2 ? 0 : turn + 1;
 }
 

@@ -11,8 +11,10 @@ namespace hl {
 class BoostCountScript : public Component {
     HL_COMPONENT(BoostCountScript)
 
+    static constexpr float kSeconds = 75;
+
     bool countBool = false;   // counting; boosts release (true) and hold (false) the cycle
-    float count = 75;         // seconds to the next offer
+    float count = kSeconds;   // seconds to the next offer
     int32_t turn = 0;         // which child of fatherObject is shown next, 0 or 1
     Ref<SceneObject> fatherObject;
 

@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "core/money.h"
 #include "core/number_text.h"
+#include "platform/base/countdown.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/input.h"
 #include "platform/scene/registry.h"
@@ -33,9 +34,7 @@ void ClockBoost::Update(float dt) {
         SetActiveClock();
     }
     CheckTap();
-    if (!onScreenClickCountDownBool) return;
-    onScreenclickCountDown -= dt;
-    if (onScreenclickCountDown < 0) EndVisit();
+    if (Visit().Step(dt)) EndVisit();
 }
 
 void ClockBoost::CheckTap() {
@@ -55,8 +54,7 @@ void ClockBoost::CheckTap() {
 }
 
 void ClockBoost::EndVisit() {
-    onScreenclickCountDown = kVisitSeconds;
-    onScreenClickCountDownBool = false;
+    Visit().Stop(kVisitSeconds);
     offScreenClickCountDownBool = true;
     if (ClockBoostMove* flight = Flight()) flight->SetEnabled(false);
     MoveStartPos();
@@ -77,7 +75,7 @@ TimedRoutine ClockBoost::Arrival() {
         flight->yAxis = at.y;
         flight->SetEnabled(true);
     }
-    onScreenClickCountDownBool = true;
+    Visit().Resume();
     if (flight) {
         flight->SelectNewPosition();
         flight->MakeClockAnim();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/base/countdown.h"
 #include "platform/scene/component.h"
 #include "platform/scene/math.h"
 #include "platform/scene/routine.h"
@@ -50,6 +51,7 @@ class ClockBoost : public Component {
 
 private:
     ClockBoostMove* Flight() const;
+    Countdown Visit() { return {onScreenclickCountDown, onScreenClickCountDownBool, Countdown::Ends::BelowZero}; }
     void EndVisit();
     void CheckTap();
     TimedRoutine Arrival();

@@ -1,6 +1,7 @@
 #include "boosts/free_boost_counter.h"
 
 #include "boosts/boost_support.h"
+#include "platform/base/countdown.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
 
@@ -8,20 +9,15 @@ namespace hl {
 
 HL_REGISTER_COMPONENT(FreeBoostCounter);
 
-void FreeBoostCounter::Start() {
-    counter = kSeconds;
-    counterBool = true;
-}
+void FreeBoostCounter::Start() { Countdown(counter, counterBool).Start(kSeconds); }
 
 // Started again before it runs out, it goes on from where it was.
 void FreeBoostCounter::Update(float dt) {
-    if (!counterBool) return;
-    counter -= dt;
-    if (counter > 0) return;
-    counter = kSeconds;
+    Countdown wait(counter, counterBool);
+    if (!wait.Step(dt)) return;
+    wait.Stop(kSeconds);
     Show(claimButton, true);
     Show(adButton, false);
-    counterBool = false;
 }
 
 void FreeBoostCounter::Describe(Fields& f) {

@@ -1,6 +1,7 @@
 #include "boosts/multipilier_counter.h"
 
 #include "boosts/multipilier.h"
+#include "platform/base/countdown.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
@@ -17,19 +18,17 @@ Multipilier* MultipilierCounter::Boost() const { return button ? button->GetComp
 // which may run first, finds the waiting place recorded and keeps the timer stopped.
 void MultipilierCounter::Awake() {
     if (button) buttonStartPos_ = button->WorldPosition();
-    counter = 60;
-    counterBool = true;
+    Countdown(counter, counterBool).Start(kSeconds);
 }
 
 void MultipilierCounter::Update(float dt) {
-    if (!counterBool) return;
-    counter -= dt;
-    if (counter > 0) {
+    Countdown wait(counter, counterBool);
+    if (!wait.Running()) return;
+    if (!wait.Step(dt)) {
         if (Multipilier* boost = Boost()) boost->clickCountDownBool = false;
         return;
     }
-    counterBool = false;
-    counter = 60;
+    wait.Stop(kSeconds);
     if (!button || !target) return;
     Ref<SceneObject> flying = button;
     Eng().Tweens().Move(*button, target->WorldPosition(), 3.0f).SetDelay(0.1f).OnComplete([flying] {

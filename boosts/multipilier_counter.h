@@ -15,7 +15,8 @@ class MultipilierCounter : public Component, public OfferCountdown {
 
     Ref<SceneObject> target;
     Ref<SceneObject> button;  // the triple-income button
-    float counter = 60;
+    static constexpr float kSeconds = 60;
+    float counter = kSeconds;
     bool counterBool = false;
 
     void Awake() override;

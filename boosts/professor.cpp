@@ -2,6 +2,7 @@
 
 #include "boosts/boost_support.h"
 #include "boosts/proffesor_boosts.h"
+#include "platform/base/countdown.h"
 #include "platform/scene/animation.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/input.h"
@@ -22,11 +23,9 @@ void Professor::SetCycleCounter(float seconds) {
 }
 
 void Professor::ClickWindowStep(float dt) {
-    if (!clickCountDownBool) return;
-    clickCountDown -= dt;
-    if (clickCountDown >= 0) return;
-    clickCountDown = kClickWindow;
-    clickCountDownBool = false;
+    Countdown window(clickCountDown, clickCountDownBool, Countdown::Ends::BelowZero);
+    if (!window.Step(dt)) return;
+    window.Stop(kClickWindow);
     SetCycleCounter(kNextAfterEnd);
     MoveToOutSide();
 }
@@ -53,12 +52,12 @@ void Professor::EnableAnimation(bool on) {
 
 bool Professor::CountdownRunsOut(float dt) {
     timeLabel_.Show(countdownText.get(), Multipletime, /*withHours=*/true);
-    Multipletime -= dt;
+    const bool ranOut = Countdown(Multipletime).Step(dt);
     TintLastSeconds(countdownText.get(), Multipletime, redColor);
     // Only a running bonus shows the badge: a countdown on its own zero time changes nothing else.
     if (extraTimeBool && Multipletime > 0 && Multipletime <= 15)
         ShowBadge(extraTimeSprite.get(), extraTimeBool, "ExtraTimeSpriteAnim2");
-    if (Multipletime > 0) return false;
+    if (!ranOut) return false;
     Multipletime = 0;
     if (countdownText) countdownText->color = Color{};
     return true;

@@ -3,6 +3,7 @@
 #include "boosts/boost_support.h"
 #include "boosts/proffesor_gift.h"
 #include "boosts/professor_tube.h"
+#include "platform/base/countdown.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
 
@@ -27,9 +28,9 @@ void ProffesorBoosts::Update(float dt) {
     Show(self.Child(0), true);
     Show(self.Child(1), true);
     Show(instanceDnaClock, true);
-    counter -= dt;
-    if (counter > 0) return;
-    counter = kEvery;
+    Countdown next(counter, counterBool);
+    if (!next.Step(dt)) return;
+    next.Start(kEvery);
     SendIn();
     turn = turn + 1 >= 2 ? 0 : turn + 1;
 }

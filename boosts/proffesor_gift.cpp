@@ -130,6 +130,7 @@ SceneObject* ProffesorGift::QualifyingContainer() const {
 }
 
 void ProffesorGift::SetTapPerSecond(float dt) {
+    // Both count up, not down: a purchase or a tap takes its time off and the rest carries over.
     TapCount += dt;
     if (TapCount < kEvery) return;
     if (SceneObject* container = QualifyingContainer()) ClickButton(Ref<SceneObject>(container));

@@ -4,6 +4,7 @@
 #include "boosts/boost_support.h"
 #include "boosts/clock_boost.h"
 #include "boosts/wander_motion.h"
+#include "platform/base/countdown.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 
@@ -46,9 +47,9 @@ void WanderingBoost::Countdown(float dt) {
     Park();
     Show(countdownTextBackGround, true);
     ShowTime(/*withHours=*/true);
-    Multipletime -= dt;
+    const bool ranOut = hl::Countdown(Multipletime).Step(dt);
     AfterStep();
-    if (Multipletime > 0) return;
+    if (!ranOut) return;
     EndDisplay();
     EndRun();
 }

@@ -57,6 +57,7 @@ void GainIncoming::Update(float dt) {
     PrefStore& store = Eng().Store();
     store.SetFloat(percentKey_, gainPercent);
     store.SetInt(timeKey_, offlineTime);
+    // Time since the start, against which the credits fall due, one a second: not a countdown.
     gainTime += dt;
     // One credit per frame at most: after a long frame the credits trail and catch up.
     if (gainTime > nextActionTime) {

@@ -14,6 +14,7 @@ void EasterEggs::ButtonClicked() {
 
 void EasterEggs::Update(float dt) {
     if (!counterBool) return;
+    // The window's time counts up from the first tap (the scene reads it so): kept as it is.
     counter += dt;
     if (counter > kWindowSeconds) {
         CloseWindow();

@@ -5,6 +5,7 @@
 #include "core/money.h"
 #include "core/number_text.h"
 #include "core/reward_hooks.h"
+#include "platform/base/countdown.h"
 #include "platform/scene/animation.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
@@ -32,16 +33,12 @@ void SetAnimationOn(SceneObject& owner, bool on) {
 
 void BadgeCountdown::Restart(SceneObject* badge, SceneObject& owner, float& counter, bool& running, float seconds) {
     SetShown(badge, false);
-    counter = seconds;
-    running = true;
+    Countdown(counter, running).Start(seconds);
     SetAnimationOn(owner, false);
 }
 
 void BadgeCountdown::Tick(SceneObject* badge, SceneObject& owner, float& counter, bool& running, float dt) {
-    if (!running) return;
-    counter -= dt;
-    if (counter > 0) return;
-    running = false;
+    if (!Countdown(counter, running).Step(dt)) return;
     SetShown(badge, true);
     SetAnimationOn(owner, true);
 }

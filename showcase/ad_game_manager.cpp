@@ -62,6 +62,7 @@ void AdGameManager::PlayHand(const char* state) {
 }
 
 void AdGameManager::Update(float dt) {
+    // Time since the start, against which the automatic presses fall due: not a countdown.
     timer += dt;
     AutomaticStep();
     if (clickTime >= needtoFinish && playBool) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/base/countdown.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
@@ -20,8 +21,7 @@ void SaveNotice::Start() {
 
 void SaveNotice::Update(float dt) {
     if (left_ > 0) {
-        left_ -= dt;
-        if (left_ > 0) return;
+        if (!Countdown(left_).Step(dt)) return;
         if (banner) banner->SetActive(false);
     }
     ShowNext();

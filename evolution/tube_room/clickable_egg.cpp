@@ -60,6 +60,7 @@ void ClickableEgg::Update(float dt) {
             const std::string& sprite = StageSprite();
             if (picture->sprite != sprite) picture->sprite = sprite;
         }
+    // Idle time since the last tap, which a tap sets back to 0: it counts up, with no end to report.
     clickCount += dt;
     SetHint(clickCount >= kIdleHintSeconds);
 }
