@@ -57,7 +57,18 @@ public:
     // (a window uncovered again).
     void Present(bool whole);
 
+    // Pixels an item paints over completely (see OpaqueArea in the source); empty when none.
+    static PixelRect OpaqueArea(const DrawItem& item);
+
 private:
+    // An item drawn later that hides every pixel of `pixels` under it.
+    struct Cover {
+        size_t item;
+        PixelRect pixels;
+    };
+    static std::vector<Cover> CoversIn(const DrawList& list, const PixelRect& area);
+    // Whether an item's `seen` pixels all lie under one item drawn after it: it need not be drawn.
+    static bool Hidden(const std::vector<Cover>& covers, size_t item, const PixelRect& seen);
     void Draw(const DrawList& list, const DrawItem& item, const SDL_Rect& clip);
 
     SDL_Renderer* renderer_;

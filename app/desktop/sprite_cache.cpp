@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "app/desktop/svg_raster.h"
 
@@ -74,11 +75,11 @@ void SpriteCache::Prepare(const std::vector<std::string>& names) {
     for (const std::string& name : names)
         if (!Has(name) && std::find(wanted.begin(), wanted.end(), name) == wanted.end()) wanted.push_back(name);
     if (wanted.empty()) return;
-    // Helpers paint what needs no glyph; a recipe that asks for one is handed to this thread, which
-    // paints it with the fonts meanwhile.
+    // Helpers paint; this thread takes each picture as it is done and makes its texture at once (the
+    // renderer is this thread's, and a picture kept no longer than that keeps the memory low), and
+    // paints with the fonts a recipe that asked for a glyph.
     std::vector<Picture> pictures(wanted.size());
-    std::vector<char> painted(wanted.size(), 0);
-    std::vector<size_t> withGlyphs;
+    std::vector<std::pair<size_t, bool>> finished;  // the picture, and whether it is painted
     std::mutex handOver;
     std::condition_variable handed;
     std::atomic<size_t> next{0};
@@ -88,12 +89,9 @@ void SpriteCache::Prepare(const std::vector<std::string>& names) {
             wantedGlyph = false;
             std::string error;
             const bool done = glyphless_.Paint(wanted[i], pictures[i], error) && !wantedGlyph;
-            painted[i] = done;
-            if (!done) {
-                std::lock_guard lock(handOver);
-                withGlyphs.push_back(i);
-                handed.notify_one();
-            }
+            std::lock_guard lock(handOver);
+            finished.emplace_back(i, done);
+            handed.notify_one();
         }
         std::lock_guard lock(handOver);
         --running;
@@ -106,19 +104,18 @@ void SpriteCache::Prepare(const std::vector<std::string>& names) {
     for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
     std::unique_lock lock(handOver);
     for (;;) {
-        handed.wait(lock, [&] { return !withGlyphs.empty() || running == 0; });
-        if (withGlyphs.empty()) break;
-        const size_t i = withGlyphs.back();
-        withGlyphs.pop_back();
+        handed.wait(lock, [&] { return !finished.empty() || running == 0; });
+        if (finished.empty()) break;
+        const auto [i, painted] = finished.back();
+        finished.pop_back();
         lock.unlock();
-        Get(wanted[i]);  // with the fonts; a fault is reported as Get reports it
+        if (painted) Keep(wanted[i], pictures[i]);
+        else Get(wanted[i]);  // with the fonts; a fault is reported as Get reports it
+        pictures[i] = Picture{};
         lock.lock();
     }
     lock.unlock();
     for (std::thread& t : threads) t.join();
-    // Textures are made on the renderer's thread.
-    for (size_t i = 0; i < wanted.size(); ++i)
-        if (painted[i]) Keep(wanted[i], pictures[i]);
 }
 
 }  // namespace hl
