@@ -23,7 +23,7 @@ HL_REGISTER_COMPONENT(AnimalProduct);
 namespace {
 constexpr Color kGreyTint{0.5f, 0.5f, 0.5f, 1};
 
-void SetSprite(Image* image, const std::string& sprite) {
+void SetSprite(Image* image, const InternedName& sprite) {
     if (image && image->sprite != sprite) image->sprite = sprite;
 }
 

@@ -27,10 +27,10 @@ class AnimalProduct : public Component {
     int32_t needToFinish = 0;
     float nextCost = 0;  // the price of the next press: quantity and discount included
     int32_t wholeSale = 1;  // the multi-buy quantity: the parts one press buys, 1, 10 or 100
-    std::string oldbuttonImage, oldDnaImage, oldpanelImage;
-    std::string greydnaImage, greypanelImage;
+    InternedName oldbuttonImage, oldDnaImage, oldpanelImage;
+    InternedName greydnaImage, greypanelImage;
     Ref<Image> dnaImage;
-    std::string doneJobImage;
+    InternedName doneJobImage;
     Ref<SceneObject> lightining1, lightining2;
     Ref<SceneObject> boostlightining1, boostlightining2;
     Ref<SceneObject> lightiningParticle1, lightiningParticle2;

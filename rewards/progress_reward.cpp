@@ -64,7 +64,7 @@ void ProgressReward::Update(float) {
     if (count == 0 && periodKey_) {
         const int64_t now = Eng().GetClock().UtcNowTicks();
         if (now != stampedTicks_ || !stampWritten_) {
-            store.SetString(periodKey_, UtcStampNow(Eng().GetClock()));
+            store.SetString(periodKey_, UtcStampNow(Eng().GetClock(), stampText_));
             stampedTicks_ = now;
             stampWritten_ = true;
         }

@@ -16,6 +16,7 @@
 #include "platform/scene/math.h"
 #include "platform/scene/routine.h"
 #include "platform/scene/ui.h"
+#include "platform/store/date_stamp.h"
 #include "platform/store/pref_store.h"
 #include "services/bonus_claim_counter.h"
 
@@ -64,6 +65,7 @@ protected:
     PrefStore::Key countKey_, paidKey_, periodKey_;
     int64_t stampedTicks_ = 0;
     bool stampWritten_ = false;
+    StampBuffer stampText_;  // the period's stamp, renewed in every frame of a count of 0
 
 private:
     TimedRoutine Slide();

@@ -6,9 +6,10 @@
 #include <iterator>
 #include <optional>
 
-#include "app/game_version.h"
+#include <sstream>
+
 #include "app/host/save_transfer.h"
-#include "platform/store/save_file.h"
+#include "app/save/save_command.h"
 #include "platform/store/store_file.h"
 
 namespace hl {
@@ -69,31 +70,30 @@ bool WriteInto(const std::filesystem::path& folder, const std::string& text, std
     return true;
 }
 
-std::optional<std::string> ReadFrom(const std::filesystem::path& folder, std::string& where,
-                                            std::string& error) {
-    const std::filesystem::path source = folder / kCarriedSaveName;
-    where = source.string();
-    std::ifstream file(source, std::ios::binary);
-    if (!file) {
+// As `hybridlab save import` reads its FILE: a regular file of at most kMaxSaveFileBytes.
+std::optional<std::string> ReadFrom(const std::filesystem::path& source, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(source, ec)) {
         error = "no file " + source.string();
         return std::nullopt;
     }
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::istringstream none;
+    std::string text;
+    if (!ReadSaveInput(source.string(), none, text, error)) return std::nullopt;
+    return text;
 }
 
 }  // namespace
 
 void InstallDeviceSaveFiles(SaveTransferHooks& hooks) {
-    hooks.writeExport = [](const std::map<std::string, PrefValue>& values, std::string& where, std::string& error) {
-        return WriteInto(DocumentsDir(), WriteSaveFile(values, GameVersion(), false), where, error);
+    hooks.writeExport = [](const std::string& text, std::string& where, std::string& error) {
+        return WriteInto(DocumentsDir(), text, where, error);
     };
     hooks.chooseImport = [](const SaveTransferHooks::Chosen& done) {
-        std::string where, error;
-        const std::optional<std::string> text = ReadFrom(DocumentsDir(), where, error);
-        if (!text) return done(std::nullopt, where, error);
-        std::optional<SaveFileContent> content = ReadSaveFile(*text, error);
-        if (!content) return done(std::nullopt, where, error);
-        done(std::move(content->values), where, "");
+        const std::filesystem::path source = DocumentsDir() / kCarriedSaveName;
+        std::string error;
+        const std::optional<std::string> text = ReadFrom(source, error);
+        done(text, source.string(), error);
     };
 }
 

@@ -3,11 +3,14 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/game_version.h"
 #include "core/number_text.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
+#include "platform/store/clock.h"
 #include "platform/store/date_stamp.h"
+#include "platform/store/save_file.h"
 
 namespace hl {
 
@@ -37,13 +40,17 @@ std::string DateText(int64_t ticks) {
 
 }  // namespace
 
-SaveSummary SummaryOf(const std::map<std::string, PrefValue>& values, const Clock& clock) {
+SaveSummary SummaryOf(const SaveFileContent& save, const Clock& clock) {
+    const std::map<std::string, PrefValue>& values = save.values;
     SaveSummary s;
     s.level = ValueOr<int32_t>(values, "Level", 1);
     s.dna = ValueOr<float>(values, "Money", 30.0f);
     s.diamonds = ValueOr<int32_t>(values, "Diamonds", 0);
     const std::string stamp = ValueOr<std::string>(values, "LastTime", std::string(kNoStamp));
-    if (stamp != kNoStamp && IsReadableStamp(stamp)) s.lastPlayed = DateText(ParseStamp(stamp, clock).ticks);
+    if (const std::optional<int64_t> made = ParseIso8601Utc(save.madeUtc))
+        s.made = DateText(*made + clock.LocalOffsetTicksAt(*made));
+    else if (stamp != kNoStamp && IsReadableStamp(stamp))
+        s.made = DateText(ParseStamp(stamp, clock).ticks);
     return s;
 }
 
@@ -81,8 +88,10 @@ void SaveTransferPanel::ExportSave() {
     Eng().GetHaptics().LightPulse();
     const SaveTransferHooks& hooks = CurrentSaveTransferHooks();
     if (!hooks.writeExport) return Say(Phrase("save.export.failed", {{"reason", Phrase("save.no_files", {})}}));
+    const std::string text = WriteSaveFile(CurrentValues(Eng().Store()), GameVersion(), false,
+                                           FormatIso8601Utc(Eng().GetClock().UtcNowTicks()));
     std::string where, error;
-    if (hooks.writeExport(CurrentValues(Eng().Store()), where, error)) Say(Phrase("save.exported", {{"where", where}}));
+    if (hooks.writeExport(text, where, error)) Say(Phrase(hooks.exportedPhrase, {{"where", where}}));
     else Say(Phrase("save.export.failed", {{"reason", error}}));
 }
 
@@ -94,22 +103,26 @@ void SaveTransferPanel::ImportSave() {
     if (!hooks.chooseImport || !hooks.replaceAndRestart)
         return Say(Phrase("save.import.refused", {{"reason", Phrase("save.no_files", {})}}));
     Ref<SaveTransferPanel> self(this);
-    hooks.chooseImport([self](std::optional<std::map<std::string, PrefValue>> values, const std::string& where,
-                              const std::string& error) {
-        if (self) self->Chosen(std::move(values), where, error);
+    hooks.chooseImport([self](const std::optional<std::string>& text, const std::string& where, const std::string& error) {
+        if (self) self->Chosen(text, where, error);
     });
 }
 
-void SaveTransferPanel::Chosen(std::optional<std::map<std::string, PrefValue>> values, const std::string& where,
-                               const std::string& error) {
-    if (!values) return Say(Phrase("save.import.refused", {{"reason", error}}));
-    const SaveSummary s = SummaryOf(*values, Eng().GetClock());
+// The checks of `hybridlab save import`, then what the file holds, to confirm.
+void SaveTransferPanel::Chosen(const std::optional<std::string>& text, const std::string& where, const std::string& error) {
+    chosen_.reset();
+    ShowConfirm(false);
+    if (!text) return Say(Phrase("save.import.refused", {{"reason", error}}));
+    std::string why;
+    std::optional<SaveFileContent> content = ReadSaveFile(*text, why);
+    if (!content) return Say(Phrase("save.import.refused", {{"reason", why}}));
+    const SaveSummary s = SummaryOf(*content, Eng().GetClock());
     if (summaryText)
         summaryText->text = Phrase("save.import.summary", {{"level", std::to_string(s.level)},
                                                            {"dna", ShortenedText(s.dna)},
                                                            {"diamonds", std::to_string(s.diamonds)},
-                                                           {"date", s.lastPlayed.empty() ? "-" : s.lastPlayed}});
-    chosen_ = std::move(*values);
+                                                           {"date", s.made.empty() ? "-" : s.made}});
+    chosen_ = std::move(content->values);
     Say(where);
     ShowConfirm(true);
 }

@@ -14,6 +14,7 @@
 #include "platform/scene/ui.h"
 #include "platform/store/clock.h"
 #include "platform/store/pref_store.h"
+#include "platform/store/save_file.h"
 
 namespace hl {
 
@@ -22,22 +23,25 @@ struct SaveSummary {
     int32_t level = 1;
     float dna = 30;
     int32_t diamonds = 0;
-    std::string lastPlayed;  // "2026-03-01 10:00", or empty when the save was never paused
+    // When the file was made, in the device's time ("2026-03-01 10:00"); for a file that does not say,
+    // when its game was last played; empty when neither is known.
+    std::string made;
 };
-SaveSummary SummaryOf(const std::map<std::string, PrefValue>& values, const Clock& clock);
+SaveSummary SummaryOf(const SaveFileContent& save, const Clock& clock);
 
 // Every key the running game holds, its unflushed changes included.
 std::map<std::string, PrefValue> CurrentValues(const PrefStore& store);
 
-// The front end's side of a carried save; the app fills it in, the settings panel uses it.
+// The front end's side of a carried save; the app fills it in, the settings panel uses it. The panel
+// writes and checks the file's text itself, so every front end carries the same file.
 struct SaveTransferHooks {
-    // Writes `values` as the save file (`hybridlab save export`'s) where the player finds it: true with
-    // `where` (a path or a file name).
-    std::function<bool(const std::map<std::string, PrefValue>& values, std::string& where, std::string& error)> writeExport;
-    // Lets the player choose a file and hands over what it holds once it passed the checks of
-    // `hybridlab save import` (or nothing, with why); on a desktop at once.
-    using Chosen = std::function<void(std::optional<std::map<std::string, PrefValue>> values, const std::string& where,
-                                      const std::string& error)>;
+    // Puts the save file's text where the player finds it: true with `where` (a path, or the name it
+    // was downloaded as), which the phrase `exportedPhrase` tells the player.
+    std::function<bool(const std::string& text, std::string& where, std::string& error)> writeExport;
+    std::string exportedPhrase = "save.exported";
+    // Lets the player choose a file and hands over its text (or nothing, with why), at once or later;
+    // a choice given up hands over nothing at all.
+    using Chosen = std::function<void(std::optional<std::string> text, const std::string& where, const std::string& error)>;
     std::function<void(Chosen done)> chooseImport;
     // Replaces the store with `values` and starts the game again from it, after the current frame.
     std::function<void(std::map<std::string, PrefValue> values)> replaceAndRestart;
@@ -45,8 +49,8 @@ struct SaveTransferHooks {
 };
 SaveTransferHooks& CurrentSaveTransferHooks();
 
-// The device's files for the first two hooks (app/host/device_save_transfer.cpp on a desktop: one file
-// in the user's documents folder); a build without files leaves them empty.
+// The device's files for the first two hooks: on a desktop a file in the user's documents folder
+// (app/host/device_save_transfer.cpp), in a browser a download and the file picker (app/web).
 void InstallDeviceSaveFiles(SaveTransferHooks& hooks);
 inline constexpr const char* kCarriedSaveName = "hybridlab-save.json";
 
@@ -68,7 +72,7 @@ class SaveTransferPanel : public Component {
 private:
     void Say(const std::string& text);
     void ShowConfirm(bool shown);
-    void Chosen(std::optional<std::map<std::string, PrefValue>> values, const std::string& where, const std::string& error);
+    void Chosen(const std::optional<std::string>& text, const std::string& where, const std::string& error);
     std::string Phrase(const std::string& key, const std::map<std::string, std::string>& slots);
     std::optional<std::map<std::string, PrefValue>> chosen_;
 };

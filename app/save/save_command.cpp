@@ -122,7 +122,8 @@ int Export(const SaveArgs& args, std::ostream& out, std::ostream& err) {
     }
     for (const std::string& row : check.badRows) err << "hybridlab save export: left out: " << row << "\n";
     const bool toStdout = args.file == "-";
-    const std::string text = WriteSaveFile(check.values, GameVersion(), toStdout);
+    const std::string text = WriteSaveFile(check.values, GameVersion(), toStdout,
+                                           FormatIso8601Utc(SystemClock().UtcNowTicks()));
     if (toStdout) {
         out << text;
         out.flush();

@@ -6,17 +6,16 @@
 #include <iosfwd>
 #include <string>
 
-namespace hl {
+#include "platform/store/save_file.h"
 
-// argv[first] is the subcommand. Returns the process's exit code: 0 done, 1 refused or failed,
-// 2 a usage error.
-// The most a save file may hold; a save of the game is a few kilobytes.
-inline constexpr std::size_t kMaxSaveFileBytes = 16u << 20;
+namespace hl {
 
 // Reads a save file's text from `file` ("-": from `in`) into `text`: a regular file or a pipe, at
 // most kMaxSaveFileBytes. False with `error` saying why (a folder, a device, too big, unreadable).
 bool ReadSaveInput(const std::string& file, std::istream& in, std::string& text, std::string& error);
 
+// argv[first] is the subcommand. Returns the process's exit code: 0 done, 1 refused or failed,
+// 2 a usage error.
 int RunSaveCommand(int argc, char** argv, int first, std::istream& in, std::ostream& out,
                    std::ostream& err);
 

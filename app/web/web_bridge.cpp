@@ -26,6 +26,9 @@ EM_JS(void, hl_js_sound_paused, (int paused), { Module.hl.soundPaused(!!paused);
 EM_JS(void, hl_js_vibrate, (), { Module.hl.vibrate(); });
 EM_JS(char*, hl_js_saved, (), { return allocateUTF8(Module.hl.savedValues()); });
 EM_JS(int, hl_js_write, (const char* json), { return Module.hl.writeValues(UTF8ToString(json)) ? 1 : 0; });
+EM_JS(void, hl_js_download, (const char* name, const char* text, int size),
+      { Module.hl.download(UTF8ToString(name), HEAPU8.slice(text, text + size)); });
+EM_JS(void, hl_js_pick_file, (double maxBytes), { Module.hl.pickFile(maxBytes); });
 EM_JS(void, hl_js_message, (const char* text), { Module.hl.message(UTF8ToString(text)); });
 
 namespace hl::web {
@@ -87,6 +90,11 @@ std::string SavedValues() {
 }
 
 bool WriteValues(const std::string& changesJson) { return hl_js_write(changesJson.c_str()) != 0; }
+
+void DownloadFile(const std::string& name, const std::string& text) {
+    hl_js_download(name.c_str(), text.data(), static_cast<int>(text.size()));
+}
+void PickFile(size_t maxBytes) { hl_js_pick_file(static_cast<double>(maxBytes)); }
 
 void ShowMessage(const std::string& text) { hl_js_message(text.c_str()); }
 

@@ -2,6 +2,7 @@
 // header and its source know that the browser is there.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -49,6 +50,11 @@ void Vibrate();
 std::string SavedValues();
 // Hands one flush to the page as one IndexedDB transaction; false when the browser keeps nothing.
 bool WriteValues(const std::string& changesJson);
+
+// A carried save: `text` downloaded as the file `name`; and the browser's file picker opened (from a
+// press, as browsers require), which hands the chosen file to hl_file_chosen (web_save_transfer.cpp).
+void DownloadFile(const std::string& name, const std::string& text);
+void PickFile(size_t maxBytes);
 
 // A message over the canvas (a load error); empty hides it.
 void ShowMessage(const std::string& text);

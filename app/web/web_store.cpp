@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "app/host/game_app.h"
-#include "app/host/save_transfer.h"
 #include "app/web/pref_json.h"
 #include "app/web/web_bridge.h"
 #include "platform/store/store_backend.h"
@@ -42,9 +41,5 @@ bool ReplaceDeviceStore(StoreBackend& backend, const std::vector<std::string>& h
     for (const auto& [key, value] : values) changes.push_back({key, &value});
     return backend.WriteAll(changes);
 }
-
-// The browser build has no save files yet (its download and file picker are still to come): the
-// settings panel's export and import say so instead of acting.
-void InstallDeviceSaveFiles(SaveTransferHooks&) {}
 
 }  // namespace hl

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/scene/interned_name.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/value.h"
 
@@ -151,6 +152,17 @@ struct ValueTraits<std::string> {
     static Value To(const std::string& s) { return s; }
     static bool From(const Value& v, std::string& out) {
         if (auto* s = v.As<std::string>()) { out = *s; return true; }
+        return false;
+    }
+};
+
+// An interned name travels as its text.
+template <>
+struct ValueTraits<InternedName> {
+    static constexpr const char* kName = "string";
+    static Value To(const InternedName& s) { return s.Str(); }
+    static bool From(const Value& v, InternedName& out) {
+        if (auto* s = v.As<std::string>()) { out = InternedName(*s); return true; }
         return false;
     }
 };

@@ -68,7 +68,9 @@ class Mask : public Component {
 
 class Image : public Graphic {
     HL_COMPONENT(Image)
-    std::string sprite;               // a sprite recipe name from content; empty: a plain rectangle
+    // A sprite recipe name from content; empty: a plain rectangle. Interned: the game swaps sprites
+    // by comparing names in every frame.
+    InternedName sprite;
     float fillAmount = 1;             // 0..1, used when fillMethod is not "none"
     std::string fillMethod = "none";  // none, horizontal, vertical, radial360
     bool preserveAspect = false;

@@ -99,6 +99,12 @@ std::string UtcStampNow(const Clock& clock) {
     return StampText({clock.UtcNowTicks(), StampKind::Utc}, clock);
 }
 
+std::string_view UtcStampNow(const Clock& clock, StampBuffer& buffer) {
+    const int64_t value = EncodeStamp({clock.UtcNowTicks(), StampKind::Utc}, clock);
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return {buffer.data(), static_cast<size_t>(end - buffer.data())};
+}
+
 std::string LocalStampNow(const Clock& clock) {
     // The UTC instant is known exactly, so no wall-clock time needs resolving.
     return std::to_string(EncodeLocalInstant(clock.UtcNowTicks()));

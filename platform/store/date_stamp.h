@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,6 +50,9 @@ Stamp ParseStamp(std::string_view text, const Clock& clock);
 bool IsReadableStamp(std::string_view text);
 
 std::string UtcStampNow(const Clock& clock);
+// The same text written into the caller's buffer, for a stamp renewed in every frame.
+using StampBuffer = std::array<char, 24>;  // a signed 64-bit decimal takes at most 20
+std::string_view UtcStampNow(const Clock& clock, StampBuffer& buffer);
 std::string LocalStampNow(const Clock& clock);
 
 // Now on the given clock minus the stamp, on tick counts alone, in whole seconds truncated

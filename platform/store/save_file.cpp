@@ -1,12 +1,11 @@
 #include "platform/store/save_file.h"
 
-#include <zlib.h>
-
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/base/crc32.h"
 #include "platform/base/json_depth.h"
 
 namespace hl {
@@ -62,9 +61,8 @@ std::string ChecksumOf(const Json& document) {
     Json body = document;
     body.erase("checksum");
     const std::string text = body.dump();
-    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(text.data()), uInt(text.size()));
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%08lx", static_cast<unsigned long>(crc));
+    std::snprintf(buf, sizeof buf, "%08lx", static_cast<unsigned long>(Crc32(text)));
     return std::string("crc32:") + buf;
 }
 
@@ -118,7 +116,7 @@ std::optional<PrefValue> ValueOf(const Json& entry, const std::string& type, std
 }  // namespace
 
 std::string WriteSaveFile(const std::map<std::string, PrefValue>& values, std::string_view gameVersion,
-                          bool oneLine) {
+                          bool oneLine, std::string_view madeUtc) {
     Json keys = Json::array();
     for (const auto& [key, value] : values) {
         Json entry = Json::object();
@@ -140,6 +138,7 @@ std::string WriteSaveFile(const std::map<std::string, PrefValue>& values, std::s
     document["formatVersion"] = kSaveFormatVersion;
     document["gameVersion"] = IsUtf8(std::string(gameVersion)) ? std::string(gameVersion) : "?";
     document["keys"] = std::move(keys);
+    if (!madeUtc.empty() && IsUtf8(std::string(madeUtc))) document["made"] = std::string(madeUtc);
     document["checksum"] = ChecksumOf(document);
     return document.dump(oneLine ? -1 : 1) + "\n";
 }
@@ -202,6 +201,8 @@ std::optional<SaveFileContent> ReadSaveFile(std::string_view text, std::string& 
         return std::nullopt;
     }
     content.gameVersion = gameVersion->get<std::string>();
+    // Older files do not say when they were made; the field is only shown.
+    if (const Json* made = field("made"); made && made->is_string()) content.madeUtc = made->get<std::string>();
     const Json* keys = field("keys");
     if (!keys || !keys->is_array()) {
         error = "the list of keys is missing";

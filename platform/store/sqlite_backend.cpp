@@ -27,6 +27,7 @@ static_assert(kStoreApplicationId == 1212965218 && kStoreSchemaVersion == 2,
 // costs about ten times the CPU per row.
 constexpr const char* kWriteRow =
     "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)";
+constexpr const char* kDeleteRow = "DELETE FROM prefs WHERE key = ?1";
 
 // Schema 1 to 2 in one transaction: only the text of the table's type check changes (the rows are
 // the same and already pass the new check), so the schema's own record is rewritten in place, as
@@ -81,7 +82,7 @@ std::filesystem::path FreeAsideName(const std::filesystem::path& path, const std
 }  // namespace
 
 SqliteBackend::SqliteBackend(std::filesystem::path path, SqliteBackendOptions options)
-    : path_(std::move(path)), options_(std::move(options)) {
+    : path_(std::move(path)), options_(std::move(options)), generationFile_(path_) {
     Start();
 }
 
@@ -96,6 +97,8 @@ int64_t SqliteBackend::UtcNow() const {
 void SqliteBackend::Close() {
     sqlite3_finalize(upsert_);
     upsert_ = nullptr;
+    sqlite3_finalize(remove_);
+    remove_ = nullptr;
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -197,13 +200,68 @@ bool SqliteBackend::MakeWritable(bool fresh, bool backup, bool leaveOutUnreadabl
     }
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v3(db_, kWriteRow, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(db_, kDeleteRow, -1, SQLITE_PREPARE_PERSISTENT, &remove_, nullptr);
     if (rc != SQLITE_OK) {
         StoreDevLog("cannot write to " + path_.string() + ": " + sqlite3_errmsg(db_));
         Close();
         return false;
     }
     mode_ = Mode::ReadWrite;
+    // From here on this file is the store: the count beside it starts from the file's own.
+    ReadGeneration();
+    if (!generationFile_.Write(generation_))
+        StoreDevLog("cannot write " + generationFile_.Path().string() + ": lost saves cannot be told at the next start");
     return true;
+}
+
+void SqliteBackend::ReadGeneration() {
+    generation_ = 0;
+    Statement read;
+    if (Prepare(db_, "SELECT value FROM prefs WHERE key = ?1 AND type = 0", read) != SQLITE_OK) return;
+    BindText(read.get(), 1, kGenerationKey);
+    if (sqlite3_step(read.get()) == SQLITE_ROW && sqlite3_column_type(read.get(), 0) == SQLITE_INTEGER)
+        generation_ = sqlite3_column_int64(read.get(), 0);
+}
+
+int SqliteBackend::WriteGenerationRow() {
+    int rc = BindText(upsert_, 1, kGenerationKey);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kStoredInt);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert_, 3, generation_ + 1);
+    if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+bool SqliteBackend::FoundLostSaves(const StoreCheck& check) {
+    const std::optional<int64_t> acknowledged = generationFile_.Read();
+    if (!acknowledged || *acknowledged <= check.generation) return false;
+    StoreDevLog(path_.string() + " holds " + std::to_string(check.generation) + " saves of the " +
+                std::to_string(*acknowledged) +
+                " acknowledged: its journal lost the latest (damaged, cut short or removed); the game goes on "
+                "from the last save that could be read");
+    KeepJournalAside();
+    Notice(StoreNoticeKind::RecentSavesLost);
+    return true;
+}
+
+// Copies, not moves: the store in place still needs what its journal holds before the damage.
+void SqliteBackend::KeepJournalAside() {
+    const std::filesystem::path target = FreeAsideName(path_, "broken", UtcNow());
+    std::error_code ec;
+    std::filesystem::copy_file(path_, target, ec);
+    const std::filesystem::path wal = WithSuffix(path_, "-wal");
+    // An empty journal is the one this start's own look made: nothing of the lost saves is in it.
+    if (!ec && std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0)
+        std::filesystem::copy_file(wal, WithSuffix(target, "-wal"), ec);
+    if (ec) {
+        StoreDevLog("no copy of " + path_.string() + " and its journal was kept: " + ec.message());
+        std::filesystem::remove(target, ec);
+        std::filesystem::remove(WithSuffix(target, "-wal"), ec);
+        return;
+    }
+    StoreDevLog("the store and its journal, as they were found, were copied to " + target.string());
+    PruneBrokenCopies();
 }
 
 bool SqliteBackend::CreateInPlace(int* failure) {
@@ -249,7 +307,8 @@ void SqliteBackend::Start() {
     std::error_code ec;
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
     Tidy();
-    if (!std::filesystem::exists(path_, ec)) {
+    const bool existed = std::filesystem::exists(path_, ec);
+    if (!existed) {
         // A first start that cannot make its store (a full disk) leaves nothing behind: the first
         // save that can write makes it.
         int rc = SQLITE_OK;
@@ -270,6 +329,7 @@ void SqliteBackend::Start() {
         // leaves them out so that it can be restored.
         for (const std::string& row : check.badRows)
             StoreDevLog("a row of " + path_.string() + " cannot be read and counts as absent: " + row);
+        if (existed && check.health != StoreHealth::Fresh) FoundLostSaves(check);
         loaded_ = std::move(check.values);
         readFile_ = check.health != StoreHealth::Fresh;
         // Only a store with something in it is worth a backup.
@@ -459,6 +519,7 @@ bool SqliteBackend::Reopen() {
                         check.health == StoreHealth::BadRows;
     // Writing only the changes into a store the game never read would mix two games.
     const bool sameGame = readFile_ || check.values.empty();
+    if (usable && sameGame && check.health != StoreHealth::Fresh) FoundLostSaves(check);
     if (usable && sameGame &&
         MakeWritable(check.health == StoreHealth::Fresh, !check.values.empty(), !check.badRows.empty())) {
         StoreDevLog(path_.string() + " can be written again");
@@ -477,9 +538,9 @@ void SqliteBackend::NoteFailure(int rc, const std::string& what) {
     Notice((rc & 0xff) == SQLITE_FULL ? StoreNoticeKind::DiskFull : StoreNoticeKind::CannotSave);
 }
 
-std::map<std::string, PrefValue> SqliteBackend::LoadAll() {
-    return std::exchange(loaded_, {});
-}
+// What the file holds, kept in step with every write: a store made again on this backend (the game
+// started again) reads what was saved, not nothing.
+std::map<std::string, PrefValue> SqliteBackend::LoadAll() { return loaded_; }
 
 bool SqliteBackend::WriteAll(std::span<const PrefChange> changes) {
     if (heldElsewhere_) return false;
@@ -489,18 +550,28 @@ bool SqliteBackend::WriteAll(std::span<const PrefChange> changes) {
     }
     int rc = Exec(db_, "BEGIN IMMEDIATE");
     for (size_t i = 0; rc == SQLITE_OK && i < changes.size(); ++i) {
-        rc = BindText(upsert_, 1, changes[i].key);
-        if (rc == SQLITE_OK) rc = BindValue(upsert_, 2, *changes[i].value);
-        if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
+        if (changes[i].key == kGenerationKey) continue;  // the store's own
+        // A change without a value takes its key out.
+        sqlite3_stmt* row = changes[i].value ? upsert_ : remove_;
+        rc = BindText(row, 1, changes[i].key);
+        if (rc == SQLITE_OK && changes[i].value) rc = BindValue(row, 2, *changes[i].value);
+        if (rc == SQLITE_OK) rc = sqlite3_step(row);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
-        sqlite3_reset(upsert_);
+        sqlite3_reset(row);
     }
+    if (rc == SQLITE_OK) rc = WriteGenerationRow();
     if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
     if (rc != SQLITE_OK) {
         rc = sqlite3_extended_errcode(db_);
         Exec(db_, "ROLLBACK");
         NoteFailure(rc, "saving");
         return false;
+    }
+    generationFile_.Write(++generation_);
+    for (const PrefChange& change : changes) {
+        if (change.key == kGenerationKey) continue;
+        if (change.value) loaded_.insert_or_assign(std::string(change.key), *change.value);
+        else loaded_.erase(std::string(change.key));
     }
     if (failing_) {
         failing_ = false;
@@ -516,18 +587,23 @@ bool SqliteBackend::ReplaceAll(const std::map<std::string, PrefValue>& values) {
     int rc = Exec(db_, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) rc = Exec(db_, "DELETE FROM prefs");
     for (auto it = values.begin(); rc == SQLITE_OK && it != values.end(); ++it) {
+        if (it->first == kGenerationKey) continue;
         rc = BindText(upsert_, 1, it->first);
         if (rc == SQLITE_OK) rc = BindValue(upsert_, 2, it->second);
         if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
         sqlite3_reset(upsert_);
     }
+    if (rc == SQLITE_OK) rc = WriteGenerationRow();
     if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
     if (rc != SQLITE_OK) {
         StoreDevLog("replacing the keys of " + path_.string() + " failed: " + sqlite3_errmsg(db_));
         Exec(db_, "ROLLBACK");
         return false;
     }
+    generationFile_.Write(++generation_);
+    loaded_ = values;
+    loaded_.erase(kGenerationKey);
     return true;
 }
 

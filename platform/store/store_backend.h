@@ -18,7 +18,8 @@ namespace hl {
 // A saved value: the game reads every key with the type it writes it with.
 using PrefValue = std::variant<int32_t, float, std::string>;
 
-// One changed key handed to a backend at a save; points into the store's memory.
+// One changed key handed to a backend at a save; points into the store's memory. A change without a
+// value (null) removes the key.
 struct PrefChange {
     std::string_view key;
     const PrefValue* value;
@@ -35,6 +36,8 @@ enum class StoreNoticeKind {
     CannotSave,      // a save failed (not for a full disk)
     DiskFull,        // a save failed: the disk is full
     SavingAgain,     // saving works again after a failure
+    RecentSavesLost, // the store's journal lost the latest saves (damaged, cut short, removed): the
+                     // game goes on from the last save that could be read; a copy was kept aside
 };
 
 struct StoreNotice {

@@ -361,6 +361,7 @@ async function main() {
       site.server.kill();
       rmSync(copy, { recursive: true, force: true });
     }
+    await carriedSaves(browser, url);
   } finally {
     await browser.close();
     server.kill();
@@ -401,6 +402,146 @@ async function main() {
   writeFileSync(path.join(buildDir, 'figures.txt'), lines.join('\n') + '\n');
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
+}
+
+// A save carried between the desktop and the phone's browser, both ways, through the settings panel's
+// buttons: the desktop's `save export` file imported in the browser (its file picker), then the
+// browser's download imported by the desktop's `save import`; the keys compared at every step. A bad
+// file is refused with its reason and changes nothing.
+async function carriedSaves(browser, url) {
+  console.log('carried saves');
+  const native = path.join(root, 'build/hybridlab');
+  if (!check(existsSync(native), 'the desktop build is there to carry a save from (build/hybridlab)')) return;
+  const work = mkdtempSync(path.join(tmpdir(), 'hybridlab-carried-'));
+  const run = (args, input = '') => spawnSync(native, args, { input, encoding: 'utf8' });
+  const fileKeys = (file) => Object.fromEntries(JSON.parse(readFileSync(file, 'utf8')).keys.map((e) => [e.key, [e.type, e.value]]));
+  // The same value: floats as the 32-bit float both sides keep.
+  const same = (a, b) => a[0] === b[0] && (a[0] === 'float' ? Math.fround(a[1]) === Math.fround(b[1]) : a[1] === b[1]);
+  const differences = (want, got) => Object.keys(want).filter((k) => !got[k] || !same(want[k], got[k]))
+    .concat(Object.keys(got).filter((k) => !(k in want))).map((k) => `${k}: ${JSON.stringify(want[k])} / ${JSON.stringify(got[k])}`);
+  const c = await browser.createBrowserContext();
+  try {
+    // The desktop's game: a few levels on, with a text the browser must keep byte for byte.
+    const desktop = path.join(work, 'desktop');
+    const setup = ['pref set Scientist int 1', 'pref set CatContainer int 1', 'pref set SlotPanel1unlocked int 1',
+                   'pref set EvolutionTutorial int 4', 'pref set Level int 9', 'pref set Diamonds int 77',
+                   'pref set Money float 4242.5', 'pref set CarriedNote string "Türkçe ı \\"quoted\\" 😀"', 'pref save', 'quit'];
+    const hosted = run(['host', '--data', desktop], setup.join('\n'));
+    check(hosted.status === 0, `the desktop game is set up (${hosted.stderr.trim() || 'ok'})`);
+    const fromDesktop = path.join(work, 'from-desktop.json');
+    const exported = run(['save', 'export', fromDesktop, '--data', desktop]);
+    if (!check(exported.status === 0, `the desktop exports its save (${(exported.stdout + exported.stderr).trim()})`)) return;
+    const desktopKeys = fileKeys(fromDesktop);
+
+    // The browser's own game, which the import must replace whole (its marker key gone with it).
+    const { page: p, problems } = await phonePage(c);
+    await p.goto(url, { waitUntil: 'load' });
+    await ready(p);
+    for (const line of ['pref set Scientist int 1', 'pref set CatContainer int 1', 'pref set SlotPanel1unlocked int 1',
+                        'pref set EvolutionTutorial int 4', 'pref set BrowserOnly int 1', 'pref save'])
+      await game(p, line);
+    await p.reload({ waitUntil: 'load' });
+    await ready(p);
+    await until('the laboratory', async () => (await game(p, 'scene')) === 'ok 1');
+    await until('the daily calendar', async () => (await game(p, 'shown /Canvas/Rewards/DailyRewards')) === 'ok true');
+    await tapElement(p, '/Canvas/Rewards/DailyRewards/Window/CloseButton');
+    await until('the calendar put away', async () => (await game(p, 'shown /Canvas/Rewards/DailyRewards')) === 'ok false');
+    const openSettings = async () => {
+      await tapElement(p, '/Canvas/Settings/SettingsButton');
+      await until('the settings panel', async () => (await game(p, 'shown /Canvas/Settings/Panel/ImportButton')) === 'ok true');
+      await sleep(600);  // the panel slides into place
+    };
+    const pick = async (file) => {
+      const [chooser] = await Promise.all([p.waitForFileChooser({ timeout: 5000 }), tapElement(p, '/Canvas/Settings/Panel/ImportButton')]);
+      await chooser.accept([file]);
+    };
+    const message = async () => JSON.parse((await game(p, 'text /Canvas/Settings/Panel/SaveMessage')).slice(3));
+    await openSettings();
+
+    // A bad file first: refused with its reason, the browser's game and store as they were.
+    const edited = path.join(work, 'edited.json');
+    writeFileSync(edited, readFileSync(fromDesktop, 'utf8').replace('"value": 77', '"value": 78'));
+    await pick(edited);
+    const refusal = await until('the refusal', async () => { const m = await message(); return /checksum/.test(m) ? m : null; }, 5000).catch(() => '');
+    check(/^Not imported: .*checksum/.test(refusal), `an edited file is refused with its reason (${refusal})`);
+    check((await game(p, 'shown /Canvas/Settings/ImportConfirm')) === 'ok false', 'a refused file asks nothing');
+    check((await game(p, 'pref get BrowserOnly')) === 'ok int 1' && (await game(p, 'scene')) === 'ok 1', 'a refused file changes nothing');
+    await sleep(300);
+    await p.screenshot({ path: path.join(shots, 'web-save-import-refused.png') });
+
+    // Desktop to browser: what the file holds, confirmed, then the game starts again from it.
+    await pick(fromDesktop);
+    await until('the confirmation', async () => (await game(p, 'shown /Canvas/Settings/ImportConfirm')) === 'ok true', 5000);
+    const summary = JSON.parse((await game(p, 'text /Canvas/Settings/ImportConfirm/Window/Summary')).slice(3));
+    check(/^Level 9\n4\.24K DNA, 77 diamonds\nSaved on \d{4}-\d\d-\d\d \d\d:\d\d$/.test(summary), `the confirmation shows what the file holds (${JSON.stringify(summary)})`);
+    await sleep(300);
+    await p.screenshot({ path: path.join(shots, 'web-save-import-confirm.png') });
+    await tapElement(p, '/Canvas/Settings/ImportConfirm/Window/ConfirmButton');
+    await until('the game started again', async () => (await game(p, 'pref get BrowserOnly')) === 'ok none', 5000)
+      .catch(() => null);
+    const stored = () => p.evaluate(() => new Promise((resolve) => {
+      const r = indexedDB.open('hybridlab', 1);
+      r.onsuccess = () => {
+        const out = {};
+        const cursor = r.result.transaction('prefs').objectStore('prefs').openCursor();
+        cursor.onsuccess = () => {
+          const at = cursor.result;
+          if (!at) { r.result.close(); resolve(out); return; }
+          out[at.key] = [['int', 'float', 'string'][at.value[0]], at.value[1]];
+          at.continue();
+        };
+      };
+    }));
+    const left = await until('the browser store to hold the file', async () => {
+      const d = differences(desktopKeys, await stored());
+      return d.length === 0 ? d : null;
+    }, 5000).catch(async () => differences(desktopKeys, await stored()));
+    check(left.length === 0, `the browser's store holds the desktop's keys, nothing else (${left.join('; ') || 'same'})`);
+    await until('the laboratory again', async () => (await game(p, 'scene')) === 'ok 1', 10000);
+    check((await game(p, 'get @Diamond.numberOfDiamond')) === 'ok 77', 'the game plays on from the imported save (77 diamonds)');
+
+    // Browser to desktop: the download, imported by `save import`, holds the browser's game.
+    const downloads = path.join(work, 'downloads');
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: c.id });
+    await until('the daily calendar after the import', async () => (await game(p, 'shown /Canvas/Rewards/DailyRewards')) === 'ok true', 5000)
+      .then(() => tapElement(p, '/Canvas/Rewards/DailyRewards/Window/CloseButton'), () => null);
+    await game(p, 'pref set FromBrowser string "phone"');
+    await openSettings();
+    await tapElement(p, '/Canvas/Settings/Panel/ExportButton');
+    const download = path.join(downloads, 'hybridlab-save.json');
+    await until('the download', async () => existsSync(download) && statSync(download).size > 0, 5000).catch(() => null);
+    check(existsSync(download), 'the export downloads hybridlab-save.json');
+    check((await message()) === 'Downloaded as hybridlab-save.json', `the export says so (${await message()})`);
+    await sleep(300);
+    await p.screenshot({ path: path.join(shots, 'web-save-export.png') });
+    if (existsSync(download)) {
+      const browserKeys = fileKeys(download);
+      const asGame = {};
+      for (const key of Object.keys(browserKeys)) {
+        const m = /^ok (int|float|string) (.*)$/.exec(await game(p, `pref get ${key}`));
+        if (m) asGame[key] = [m[1], m[1] === 'string' ? JSON.parse(m[2]) : Number(m[2])];
+      }
+      // The running game moves its time stamps on between the download and this look: those keys are
+      // compared by type only.
+      for (const key of Object.keys(asGame)) if (/^LastTime/.test(key) && asGame[key][0] === browserKeys[key][0]) asGame[key] = browserKeys[key];
+      const unlike = differences(browserKeys, asGame);
+      check(unlike.length === 0 && browserKeys.FromBrowser && browserKeys.CarriedNote[1] === 'Türkçe ı "quoted" 😀',
+            `the download holds the browser's game (${unlike.join('; ') || Object.keys(browserKeys).length + ' keys'})`);
+      const phone = path.join(work, 'phone-on-desktop');
+      const imported = run(['save', 'import', download, '--data', phone]);
+      check(imported.status === 0, `the desktop imports the browser's file (${(imported.stdout + imported.stderr).trim()})`);
+      const again = path.join(work, 'again.json');
+      run(['save', 'export', again, '--data', phone]);
+      const back = existsSync(again) ? differences(browserKeys, fileKeys(again)) : ['no export'];
+      check(back.length === 0, `the desktop's store holds the browser's keys, nothing else (${back.join('; ') || 'same'})`);
+    }
+    check(problems.length === 0, `no console error while carrying saves${problems.length ? ': ' + problems.join('; ') : ''}`);
+    await cdp.detach();
+  } finally {
+    await c.close();
+    rmSync(work, { recursive: true, force: true });
+  }
 }
 
 // Laboratory frames through the native host, timed the same way: the host answers `frames` when done.

@@ -82,7 +82,7 @@ TEST_F(SaveTransfer, ExportedThenImportedTheGameStartsAgainFromTheFile) {
     Press("Panel/ImportButton");
     EXPECT_EQ(Run("shown /Canvas/Settings/ImportConfirm"), "ok true");
     EXPECT_EQ(Run("text /Canvas/Settings/ImportConfirm/Window/Summary"),
-              "ok \"Level 7\\n1.23K DNA, 42 diamonds\\nLast played 2026-03-01 10:00\"");
+              "ok \"Level 7\\n1.23K DNA, 42 diamonds\\nSaved on 2026-03-01 10:00\"");
     Press("ImportConfirm/Window/ConfirmButton");
     EXPECT_EQ(Run("scene"), "ok 0");  // started again from build index 0
     Ok("wait 3");
@@ -110,6 +110,7 @@ TEST_F(SaveTransfer, ABadFileIsRefusedWithItsReasonAndNothingChanges) {
         {"edited", [](std::string t) { return t.replace(t.find("\"value\": 7"), 10, "\"value\": 9"); }, "checksum"},
         {"newer format", [](std::string t) { return t.replace(t.find("\"formatVersion\": 1"), 18, "\"formatVersion\": 2"); },
          "Not imported: "},
+        {"too big", [](std::string t) { return t + std::string(kMaxSaveFileBytes, ' '); }, "more than 16 MiB"},
     };
     EXPECT_EQ(Run("click /Canvas/Settings/Panel/ExportButton"), "error /Canvas/Settings/Panel/ExportButton is hidden");
     for (const Case& c : cases) {
@@ -130,6 +131,37 @@ TEST_F(SaveTransfer, ABadFileIsRefusedWithItsReasonAndNothingChanges) {
         Ok("frames 2");
         EXPECT_EQ(Run("scene"), "ok 1");
         EXPECT_EQ(Run("pref get Level"), "ok int 7");
+    }
+}
+
+// The confirmation's date: when the file was made, in the device's zone; for an older file that does not
+// say, when its game was last played; a dash when neither is known.
+TEST(SaveSummary, TheDateIsWhenTheFileWasMadeElseWhenItWasLastPlayed) {
+    const int64_t lastPlayed = *ParseIso8601Utc("2026-02-10T08:30:00Z");
+    const std::string stamp = std::to_string(lastPlayed | (int64_t{1} << 62));  // a stamp the game writes (UTC kind)
+    struct Case {
+        const char* what;
+        std::string made;
+        std::map<std::string, PrefValue> values;
+        int32_t offsetMinutes;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"made, UTC", "2026-03-01T10:05:00Z", {{"LastTime", stamp}}, 0, "2026-03-01 10:05"},
+        {"made, three hours east", "2026-03-01T22:59:00Z", {}, 180, "2026-03-02 01:59"},
+        {"an older file", "", {{"LastTime", stamp}}, 0, "2026-02-10 08:30"},
+        {"a date of another form", "yesterday", {{"LastTime", stamp}}, 0, "2026-02-10 08:30"},
+        {"never paused", "", {{"LastTime", std::string("0")}}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const ManualClock clock(*ParseIso8601Utc("2027-01-04T06:00:00Z"), c.offsetMinutes);
+        SaveFileContent save;
+        save.madeUtc = c.made;
+        save.values = c.values;
+        save.values["Level"] = int32_t{12};
+        const SaveSummary s = SummaryOf(save, clock);
+        EXPECT_EQ(s.made, c.shown) << c.what;
+        EXPECT_EQ(s.level, 12) << c.what;
     }
 }
 

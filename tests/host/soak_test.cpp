@@ -1,7 +1,8 @@
 // A long session through the host: 100,000 taps at ten a second and then the rest of 24 hours of
-// play in the laboratory with all eight slots placed, events left unread. After a warm-up the
-// process's resident memory stays within 2 MiB and the scene holds the objects it held then; a
-// failure names what grew.
+// play in the laboratory with all eight slots placed, events left unread, and every timed boost
+// claimed the way a player claims it (its offer, then its panel's claim) whenever it is offered
+// during the taps. After a warm-up the process's resident memory stays within 2 MiB and the scene
+// holds the objects it held then; a failure names what grew.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/host/host.h"
 #include "platform/analytics/analytics_services.h"
@@ -65,6 +68,44 @@ int Waiting(const std::map<std::string, int>& counts) {
     return it == counts.end() ? 0 : it->second;
 }
 
+// The four timed boosts as a player claims them: a press on the wandering offer opens its panel,
+// whose claim starts the boost; the triple income's button is its own claim.
+struct BoostClaim {
+    const char* name;
+    std::vector<std::string> presses;
+    std::string running;  // a command answering "ok true" while the boost runs
+};
+const std::vector<BoostClaim>& BoostClaims() {
+    static const std::vector<BoostClaim> claims = {
+        {"auto tap", {"click /Canvas/Boosts/BoostButtons/AutoTap", "click /Canvas/Boosts/AutoTapPanel/AdButton"},
+         "get @AutoTap.TapBool"},
+        {"auto upgrade",
+         {"click /Canvas/Boosts/BoostButtons/AutoUpgrade", "click /Canvas/Boosts/AutoUpgradePanel/AdButton"},
+         "get @AutoUpgrade.TapBool"},
+        {"triple tap", {"click /Canvas/Boosts/BoostButtons/Tapx3", "click /Canvas/Boosts/Tapx3Panel/AdButton"},
+         "shown /Canvas/Boosts/BoostButtons/Tapx3/Backdrop"},
+        {"triple income", {"click /Canvas/Boosts/MultipilierPanel/MultButton"}, "get @GainIncoming.multipilier"},
+    };
+    return claims;
+}
+
+bool Running(Host& host, const BoostClaim& claim) {
+    const std::string answer = host.Execute(claim.running);
+    return answer == "ok true" || answer == "ok 3";
+}
+
+// Claims each boost that is offered and not running; a press on an offer that is not shown is
+// refused by the host and changes nothing. Returns the boosts that run afterwards.
+std::set<std::string> ClaimOfferedBoosts(Host& host) {
+    std::set<std::string> running;
+    for (const BoostClaim& claim : BoostClaims()) {
+        if (!Running(host, claim))
+            for (const std::string& press : claim.presses) host.Execute(press);
+        if (Running(host, claim)) running.insert(claim.name);
+    }
+    return running;
+}
+
 // The names whose count differs, as "name: before -> after".
 std::string Grown(const std::map<std::string, int>& before, const std::map<std::string, int>& after) {
     std::ostringstream out;
@@ -104,7 +145,30 @@ TEST(Soak, ADayOfPlayAndAHundredThousandTapsLeaveMemoryAndTheSceneAsTheyWere) {
     ASSERT_EQ(run("scene"), "ok 1");
     const std::string tapBlock = "click /Canvas/Taps/TapButton; frames " + std::to_string(kFramesPerTap);
 
-    run("repeat " + std::to_string(kWarmUpTaps) + " " + tapBlock);
+    // Every boost comes to the player within the first minutes of the boost cycle.
+    std::set<std::string> everRunning;
+    for (int second = 0; second < 600 && everRunning.size() < BoostClaims().size(); ++second) {
+        const auto now = ClaimOfferedBoosts(host);
+        everRunning.insert(now.begin(), now.end());
+        run("wait 1");
+    }
+    ASSERT_EQ(everRunning.size(), BoostClaims().size()) << "boosts that never ran: " << [&] {
+        std::string missing;
+        for (const BoostClaim& claim : BoostClaims())
+            if (!everRunning.count(claim.name)) missing += std::string(claim.name) + "; ";
+        return missing;
+    }();
+
+    // Taps in blocks of 1,000 (100 s of play), claiming between blocks whatever boost is offered.
+    constexpr int kBlock = 1000;
+    int blocksWithABoost = 0;
+    auto tapWithBoosts = [&](int taps) {
+        for (int done = 0; done < taps; done += kBlock) {
+            run("repeat " + std::to_string(kBlock) + " " + tapBlock);
+            if (!ClaimOfferedBoosts(host).empty()) ++blocksWithABoost;
+        }
+    };
+    tapWithBoosts(kWarmUpTaps);
     run("frames 120");  // the last fly-outs land
     const Scene& scene = *host.App().Eng().ActiveScene();
     const auto objectsBefore = ObjectsByName(scene);
@@ -113,23 +177,28 @@ TEST(Soak, ADayOfPlayAndAHundredThousandTapsLeaveMemoryAndTheSceneAsTheyWere) {
     const size_t eventsBefore = recorder->Size();
     const long residentBefore = ResidentBytes();
 
-    for (int done = kWarmUpTaps; done < kTaps; done += 10000) run("repeat 10000 " + tapBlock);
+    blocksWithABoost = 0;
+    tapWithBoosts(kTaps - kWarmUpTaps);
     run("frames 120");
+    // A boost runs for a minute or more and comes back every few minutes: most blocks had one.
+    EXPECT_GT(blocksWithABoost, (kTaps - kWarmUpTaps) / kBlock / 2) << "blocks with a boost running";
     const double tappedSeconds = static_cast<double>(kTaps) * kFramesPerTap / 60.0;
     run("wait " + std::to_string(static_cast<long>(kPlaySeconds - tappedSeconds)));
 
     const auto objectsAfter = ObjectsByName(scene);
     const long grown = ResidentBytes() - residentBefore;
     EXPECT_EQ(InPlay(objectsAfter), InPlay(objectsBefore)) << "objects that grew:" << Grown(objectsBefore, objectsAfter);
-    // A fly-out lives a second: at ten taps a second each of the three tap icons' pools holds a few
-    // more than ten at most, however long the session.
+    // A fly-out lives a second: at ten taps a second from the player and five from the auto tap, each
+    // of the three tap icons' pools holds a few more than fifteen at most, however long the session.
     EXPECT_GT(Waiting(objectsAfter), 0);
-    EXPECT_LE(Waiting(objectsAfter), 3 * 15) << "pooled copies grew:" << Grown(objectsBefore, objectsAfter);
+    EXPECT_LE(Waiting(objectsAfter), 3 * 20) << "pooled copies grew:" << Grown(objectsBefore, objectsAfter);
     EXPECT_LE(grown, kAllowedGrowth) << "resident memory grew by " << grown << " bytes; analytics events held "
                                      << eventsBefore << " -> " << recorder->Size();
     EXPECT_LE(recorder->Size(), EventRecorder::kDefaultCapacity);
-    std::printf("soak: resident %ld KiB after the warm-up, %+ld KiB at the end; %d objects in play, %d waiting in pools\n",
-                residentBefore >> 10, grown >> 10, InPlay(objectsAfter), Waiting(objectsAfter));
+    std::printf("soak: resident %ld KiB after the warm-up, %+ld KiB at the end; %d objects in play, %d waiting in pools;"
+                " a boost running after %d of %d blocks of taps\n",
+                residentBefore >> 10, grown >> 10, InPlay(objectsAfter), Waiting(objectsAfter), blocksWithABoost,
+                (kTaps - kWarmUpTaps) / kBlock);
     // The unread events were dropped, oldest first, and the host says how many.
     const std::string events = host.Execute("events design");
     EXPECT_NE(events.find("] dropped "), std::string::npos) << events.substr(0, 200);

@@ -115,6 +115,11 @@
       }
       const changes = Object.assign({}, this.retry, JSON.parse(json));
       this.retry = {};
+      // What a game started again in this page reads (an imported save): every value written so far.
+      for (const [key, value] of Object.entries(changes)) {
+        if (value === null) delete this.values[key];
+        else this.values[key] = value;
+      }
       journal.add(changes);
       this.commit(changes);
       return true;
@@ -470,6 +475,51 @@
   };
 
   // ---------------------------------------------------------------------------------------------
+  // Carried saves: the export downloaded as a file, the import from the browser's file picker.
+
+  function download(name, bytes) {
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/json' }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    a.hidden = true;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  // Opened from the press on "Import save" (browsers open a picker only from a person's gesture); the
+  // file's bytes go to the game as they are, which checks them. A picker closed without a file hands
+  // over nothing.
+  function pickFile(maxBytes) {
+    const input = document.createElement('input');
+    input.type = 'file';
+    input.accept = '.json,application/json';
+    input.hidden = true;
+    const chosen = (name, bytes, state) => {
+      const M = Module;
+      const namePtr = M.allocateUTF8(name);
+      const size = bytes ? bytes.length : 0;
+      const ptr = size ? M._malloc(size) : 0;
+      if (ptr) M.HEAPU8.set(bytes, ptr);
+      M._hl_file_chosen(namePtr, ptr, size, state);
+      if (ptr) M._free(ptr);
+      M._free(namePtr);
+    };
+    input.addEventListener('change', () => {
+      const file = input.files && input.files[0];
+      input.remove();
+      if (!file) return;
+      if (file.size > maxBytes) { chosen(file.name, null, 1); return; }
+      file.arrayBuffer().then((b) => chosen(file.name, new Uint8Array(b), 0), () => chosen(file.name, null, 2));
+    });
+    input.addEventListener('cancel', () => input.remove());
+    document.body.appendChild(input);
+    input.click();
+  }
+
+  // ---------------------------------------------------------------------------------------------
   // What the game calls (app/web/web_bridge.cpp).
 
   const Module = {
@@ -488,6 +538,7 @@
       vibrate() { if (navigator.vibrate && navigator.userActivation && navigator.userActivation.hasBeenActive) navigator.vibrate(15); },
       savedValues: () => JSON.stringify(store.values),
       writeValues: (json) => store.write(json),
+      download, pickFile,
       message: fail,
     },
     locateFile: (path) => path,

@@ -21,6 +21,11 @@ constexpr int32_t kInt32Min = std::numeric_limits<int32_t>::min();
 TEST(StampTextTest, EncodesTicksAndKindBits) {
     ManualClock clock(kWinterNoon, 60);
     EXPECT_EQ(UtcStampNow(clock), "5251022258427387904");     // ticks | 2^62
+    StampBuffer buffer;
+    EXPECT_EQ(UtcStampNow(clock, buffer), "5251022258427387904");
+    // The calendar's last tick, the longest text a UTC stamp has.
+    ManualClock last(kMaxTicks, 0);
+    EXPECT_EQ(UtcStampNow(last, buffer), UtcStampNow(last));
     EXPECT_EQ(LocalStampNow(clock), "-8584035796854775808");  // UTC ticks | 2^63
     EXPECT_EQ(StampText({kWinterNoon, StampKind::Unspecified}, clock), "639336240000000000");
     // The wall-clock time 13:00 at +01:00 is the instant of noon UTC.

@@ -58,6 +58,37 @@ TEST(SaveFileTest, EveryValueReadsBackExactlyInBothForms) {
     }
 }
 
+// When the file was made travels with it, under the checksum; a file that does not say (or says it
+// in another form) is read all the same, with no date.
+TEST(SaveFileTest, TheMomentItWasMadeTravelsWithItAndMayBeMissing) {
+    std::string error;
+    const auto made = ReadSaveFile(WriteSaveFile(kGame, "0.1.0", true, "2027-01-04T06:50:00Z"), error);
+    ASSERT_TRUE(made) << error;
+    EXPECT_EQ(made->madeUtc, "2027-01-04T06:50:00Z");
+    const Json withDate = Json::parse(WriteSaveFile(kGame, "0.1.0", false, "2027-01-04T06:50:00Z"));
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> edit;
+    };
+    const Case cases[] = {
+        {"no date", [](Json& d) { d.erase("made"); }},
+        {"a number instead", [](Json& d) { d["made"] = 20270104; }},
+    };
+    for (const Case& c : cases) {
+        Json document = withDate;
+        c.edit(document);
+        const auto content = ReadSaveFile(Resealed(document), error);
+        ASSERT_TRUE(content) << c.what << ": " << error;
+        EXPECT_EQ(content->madeUtc, "") << c.what;
+        EXPECT_EQ(content->values.size(), kGame.size()) << c.what;
+    }
+    // The date is under the checksum like the rest.
+    Json edited = withDate;
+    edited["made"] = "2030-01-01T00:00:00Z";
+    EXPECT_FALSE(ReadSaveFile(edited.dump(1), error));
+    EXPECT_NE(error.find("checksum"), std::string::npos) << error;
+}
+
 struct RefusedCase {
     const char* name;
     std::function<std::string(const std::string& good, Json doc)> make;

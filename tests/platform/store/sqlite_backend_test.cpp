@@ -101,6 +101,29 @@ TEST_F(SqliteStoreTest, KeysAndTextsWithSqlCharactersRoundTrip) {
     }
 }
 
+// A backend outlives the stores made on it (the game starts again on the same one): every LoadAll gives
+// what reached the file, and a change without a value takes its key out of the file.
+TEST_F(SqliteStoreTest, EveryLoadGivesWhatTheFileHoldsDeletesIncluded) {
+    auto backend = std::make_shared<SqliteBackend>(path, Options());
+    const PrefValue level = int32_t{4}, money = 12.5f, name = std::string("cat");
+    const std::vector<PrefChange> first = {{"Level", &level}, {"Money", &money}, {"Name", &name}};
+    ASSERT_TRUE(backend->WriteAll(first));
+    const std::map<std::string, PrefValue> all = {{"Level", level}, {"Money", money}, {"Name", name}};
+    EXPECT_EQ(backend->LoadAll(), all);
+    EXPECT_EQ(backend->LoadAll(), all);
+    const PrefValue newer = int32_t{5};
+    const std::vector<PrefChange> second = {{"Money", nullptr}, {"Level", &newer}, {"Absent", nullptr}};
+    ASSERT_TRUE(backend->WriteAll(second));
+    const std::map<std::string, PrefValue> left = {{"Level", newer}, {"Name", name}};
+    EXPECT_EQ(backend->LoadAll(), left);
+    EXPECT_EQ(QueryOne(path, "SELECT count(*) FROM prefs WHERE key = 'Money'"), "0");
+    ASSERT_TRUE(backend->ReplaceAll({{"Diamonds", int32_t{9}}}));
+    const std::map<std::string, PrefValue> replaced = {{"Diamonds", int32_t{9}}};
+    EXPECT_EQ(backend->LoadAll(), replaced);
+    backend.reset();
+    EXPECT_EQ(std::make_shared<SqliteBackend>(path, Options())->LoadAll(), replaced);
+}
+
 // Sets or clears environment variables for one test.
 class ScopedEnv {
 public:
