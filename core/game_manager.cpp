@@ -14,11 +14,11 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
-#include "platform/scene/tween.h"
 #include "platform/scene/ui.h"
 #include "platform/store/date_stamp.h"
 #include "platform/store/pref_store.h"
 #include "services/ad_button.h"
+#include "services/reward_fly_out.h"
 
 namespace hl {
 
@@ -148,24 +148,10 @@ void GameManager::ShowUIBonusDNA() { FlyOut(rewardObjDna, rewardTargetDna); }
 void GameManager::ShowUIBonusDiamond() { FlyOut(rewardObjDiamond, rewardTargetDiamond); }
 
 void GameManager::FlyOut(const Ref<SceneObject>& icon, const Ref<SceneObject>& target) {
-    Random& rng = Eng().Rng();
-    // A fresh draw of 5..7 before every pass: 5 icons with 1/3, 6 with 4/9, 7 with 2/9.
-    for (int i = 0; i < rng.Range(5, 8); ++i) {
-        if (!fromImage || !icon || !target) continue;
-        SceneObject& copy = GetScene().Spawn(*icon, canvas.get());
-        const Vec3 around = fromImage->WorldPosition();
-        const float x = rng.Range(around.x - 400.0f, around.x + 400.0f);
-        const float y = rng.Range(around.y - 400.0f, around.y + 400.0f);
-        copy.SetWorldPosition({x, y, 0});
-        copy.SetActive(true);
-        Ref<SceneObject> flying(&copy);
-        Eng().Tweens()
-            .Move(copy, target->WorldPosition(), 0.51f)
-            .SetDelay(static_cast<float>(i) * 0.1f)
-            .OnComplete([flying] {
-                if (flying) flying->GetScene()->Despawn(*flying);
-            });
-    }
+    const RewardFlyOut flyOut{
+        [this](const SceneObject& prefab) -> SceneObject& { return GetScene().Spawn(prefab, canvas.get()); },
+        [](SceneObject& copy) { copy.GetScene()->Despawn(copy); }};
+    flyOut.Fly(Eng(), fromImage.get(), icon.get(), target.get());
 }
 
 void GameManager::CreateLikeIcon(Ref<SceneObject> tr) { StartRoutine(LikeIconRoutine(tr)); }

@@ -3,10 +3,10 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
-#include "platform/scene/tween.h"
 #include "services/bonus_claim_counter.h"
 #include "services/design_events.h"
 #include "services/param_events.h"
+#include "services/reward_fly_out.h"
 
 namespace hl {
 
@@ -27,27 +27,18 @@ void AdButton::GiveReward() {
     if (!rewardAction.Empty()) rewardAction.Invoke();
 }
 
+// The icons are made whole and ended for good, not taken from a pool: the host reports them among
+// the root's children while they fly.
 void AdButton::ShowUIBonus() {
-    Random& rng = Eng().Rng();
-    SceneObject& top = *Object().Root();
-    for (int i = 0; i < rng.Range(5, 8); ++i) {
-        if (!fromImage || !rewardObj || !rewardTarget) continue;
-        const Vec3 around = fromImage->WorldPosition();
-        const float x = rng.Range(around.x - 400.0f, around.x + 400.0f);
-        const float y = rng.Range(around.y - 400.0f, around.y + 400.0f);
-        SceneObject& copy = GetScene().Instantiate(*rewardObj, nullptr);
-        copy.transform.localEulerAngles = {};
-        copy.SetWorldPosition({x, y, 0});
-        copy.SetActive(true);
-        copy.SetParent(&top, true);
-        Ref<SceneObject> icon(&copy);
-        Eng().Tweens()
-            .Move(copy, rewardTarget->WorldPosition(), 0.51f)
-            .SetDelay(static_cast<float>(i) * 0.1f)
-            .OnComplete([icon] {
-                if (icon) icon->Destroy();
-            });
-    }
+    SceneObject* top = Object().Root();
+    const RewardFlyOut flyOut{[this, top](const SceneObject& icon) -> SceneObject& {
+                                  SceneObject& copy = GetScene().Instantiate(icon, nullptr);
+                                  copy.transform.localEulerAngles = {};
+                                  copy.SetParent(top, true);
+                                  return copy;
+                              },
+                              [](SceneObject& copy) { copy.Destroy(); }};
+    flyOut.Fly(Eng(), fromImage.get(), rewardObj.get(), rewardTarget.get());
 }
 
 void AdButton::Describe(Fields& f) {

@@ -14,8 +14,10 @@ void LocalizedText::Update(float) {
 void LocalizedText::Refresh() {
     Text* text = label ? label.get() : GetComponent<Text>();
     if (!text || key.empty()) return;
-    text->text = Eng().Texts().Get(key);
     shownRevision_ = Eng().Texts().Revision();
+    // The game's own text, written before the first phrase or since the last one, stays.
+    if (text->text != (shown_ ? written_ : std::string())) return;
+    text->text = written_ = Eng().Texts().Get(key);
     shown_ = true;
 }
 

@@ -1,4 +1,6 @@
-// A label that shows a phrase of the catalogue by its key and follows every language switch at once.
+// A label that shows a phrase of the catalogue by its key and follows every language switch at once,
+// until the game writes a text of its own into the label ("Today" into a calendar day): from then on
+// the game's text stays. The label starts empty in the content.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,7 @@ class LocalizedText : public Component {
 private:
     uint64_t shownRevision_ = 0;
     bool shown_ = false;
+    std::string written_;  // what this component last put into the label
 };
 
 }  // namespace hl

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/scene/scene_object.h"
+#include "platform/scene/ui.h"
 
 namespace hl {
 
@@ -27,6 +28,19 @@ PixelRect Seen(const LaidOutElement& e) {
 // Whether `later`, drawn after `earlier`, lies in a modal panel that covers `earlier`.
 bool ModalOver(const LaidOutElement& later, const LaidOutElement& earlier) {
     return later.modal && !Within(earlier.object, later.modal);
+}
+
+// A hidden spot: a button that draws nothing (a clear picture, nothing in it), such as the secret
+// under the multiplier's star. It may lie over a label, which stays whole to read; never over
+// another control, where a press would have two meanings.
+bool HiddenSpot(const LaidOutElement& e) {
+    if (!e.isButton || e.object->ChildCount() > 0) return false;
+    const Image* image = e.object->GetComponent<Image>();
+    return !image || image->color.a == 0;
+}
+
+bool HiddenSpotOverLabel(const LaidOutElement& a, const LaidOutElement& b) {
+    return (a.isText && !a.isButton && HiddenSpot(b)) || (b.isText && !b.isButton && HiddenSpot(a));
 }
 
 }  // namespace
@@ -69,7 +83,7 @@ std::vector<LayoutFault> FindLayoutFaults(const std::vector<LaidOutElement>& ele
             const LaidOutElement& b = elements[j];  // drawn after a
             if ((!b.isText && !b.isButton) || b.canvas != a.canvas) continue;
             if (Within(a.object, b.object) || Within(b.object, a.object)) continue;  // one is part of the other
-            if (!Overlap(seenA, Seen(b)) || ModalOver(b, a)) continue;
+            if (!Overlap(seenA, Seen(b)) || ModalOver(b, a) || HiddenSpotOverLabel(a, b)) continue;
             const bool overModal = a.modal && !Within(b.object, a.modal);
             faults.push_back({b.object->Path() + " " + FormatBox(Seen(b)) + (overModal ? " is drawn over the modal " : " overlaps ") +
                               (overModal ? a.modal->Path() + "'s " : std::string()) + a.object->Path() + " " + FormatBox(seenA)});

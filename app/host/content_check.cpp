@@ -1,6 +1,10 @@
 #include "app/host/content_check.h"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
+#include <set>
+#include <string_view>
 
 #include "boosts/boosts_content_check.h"
 #include "evolution/evolution_content_check.h"
@@ -46,12 +50,78 @@ void CheckInterfaceShell(const Scene& scene, const Content& content, const TextC
     for (LocalizedText* label : scene.ComponentsOfType<LocalizedText>(true))
         if (!texts.Has("en", label->key))
             out.push_back(file + ": " + label->Object().Path() + "#LocalizedText.key: no English phrase \"" + label->key + "\"");
+        else
+            for (const std::string& language : texts.Languages())
+                if (!texts.Has(language, label->key))
+                    out.push_back(file + ": " + label->Object().Path() + "#LocalizedText.key: no phrase \"" + label->key +
+                                  "\" in phrases/" + language + ".json");
     const bool haveSounds = !content.Sounds().empty();
     for (SoundManager* sounds : scene.ComponentsOfType<SoundManager>(true))
         for (const SoundManager::SFXClip& c : sounds->Clips())
             if (haveSounds && !content.HasSound(c.clip))
                 out.push_back(file + ": " + sounds->Object().Path() + "#SoundManager.sFXClips: no sound recipe \"" + c.clip +
                               "\" for \"" + c.name + "\"");
+}
+
+// The texts the game shows as they stand in every language: the labels its rules spell out in English
+// ("Completed", "Today", the daily prizes, " / Tap", "You gain 2", ...) and the game's own name.
+// Longest first, so that a longer one is taken whole before a shorter one inside it.
+const std::vector<std::string>& LiteralTexts() {
+    static const std::vector<std::string> literals = [] {
+        std::vector<std::string> l{"You gain 5x \n Per Second", "For 120 Seconds", "For 240 Seconds", "x3 Multipilier",
+                                   "Next Evolution", "+30 Seconds", "+60 Seconds", "For All Gifts", "Current: % ",
+                                   "You gain 2", "You gain 1", "Completed", "Current: ", "hybridlab", "Diamonds",
+                                   "Level ", " / Tap", "Today", "Spin", "x"};
+        std::stable_sort(l.begin(), l.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+        return l;
+    }();
+    return literals;
+}
+
+// Whether a text reads the same in every language: figures and signs only ("00:00", "+10", "0 / 5"),
+// or those around the game's literal labels ("0.00 / Tap", "x1").
+bool ReadsTheSameInEveryLanguage(std::string_view text) {
+    while (!text.empty()) {
+        const auto literal = std::find_if(LiteralTexts().begin(), LiteralTexts().end(),
+                                          [&](const std::string& l) { return text.substr(0, l.size()) == l; });
+        if (literal != LiteralTexts().end()) {
+            text.remove_prefix(literal->size());
+            continue;
+        }
+        // Any letter, of any script, is a word to translate: every byte of a non-ASCII character counts.
+        const auto u = static_cast<unsigned char>(text.front());
+        if (u >= 0x80 || std::isalpha(u)) return false;
+        text.remove_prefix(1);
+    }
+    return true;
+}
+
+// Every text a player reads comes from the phrases, in every language they hold: a label with words
+// and no phrase key is named with its scene file and object.
+void CheckPhraseKeys(const Scene& scene, const std::string& file, std::vector<std::string>& out) {
+    std::set<const Text*> phrased;
+    for (LocalizedText* label : scene.ComponentsOfType<LocalizedText>(true)) {
+        const Text* text = label->label ? label->label.get() : label->GetComponent<Text>();
+        phrased.insert(text);
+        // A label with a text of its own would keep it: the phrase fills an empty label only.
+        if (text && !text->text.empty())
+            out.push_back(file + ": " + text->Object().Path() + "#Text.text: \"" + text->text + "\" hides the phrase \"" +
+                          label->key + "\" (a phrase label starts empty)");
+    }
+    for (Text* text : scene.ComponentsOfType<Text>(true))
+        if (!phrased.count(text) && !ReadsTheSameInEveryLanguage(text->text))
+            out.push_back(file + ": " + text->Object().Path() + "#Text.text: \"" + text->text +
+                          "\" has no phrase key (a LocalizedText with a key of phrases/*.json)");
+}
+
+// Each language holds every phrase the others hold.
+void CheckLanguagesAgree(const TextCatalog& texts, std::vector<std::string>& out) {
+    const std::vector<std::string> languages = texts.Languages();
+    for (const std::string& from : languages)
+        for (const auto& [key, phrase] : *texts.PhrasesOf(from))
+            for (const std::string& to : languages)
+                if (!texts.Has(to, key))
+                    out.push_back("phrases/" + to + ".json: no phrase \"" + key + "\", which phrases/" + from + ".json has");
 }
 
 // The bonus claims whose reward action pays DNA or diamonds at once and plays no fly-out of its own:
@@ -116,6 +186,7 @@ std::vector<std::string> CheckContent(const std::filesystem::path& contentDir) {
         if (auto scene = builder.Take()) {
             CheckRecipes(*scene, content, file, problems);
             CheckInterfaceShell(*scene, content, texts, file, problems);
+            CheckPhraseKeys(*scene, file, problems);
             CheckBonusClaimFlyOuts(*scene, file, problems);
             for (auto& n : RoomNameKeys(*scene, file)) roomNames.push_back(std::move(n));
             for (const auto& p : CheckEvolutionContent(*scene, content, file)) problems.push_back(p);
@@ -126,6 +197,7 @@ std::vector<std::string> CheckContent(const std::filesystem::path& contentDir) {
         }
     }
     for (const auto& p : CheckRoomNames(roomNames, formedAnywhere)) problems.push_back(p);
+    CheckLanguagesAgree(texts, problems);
     return problems;
 }
 

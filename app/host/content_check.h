@@ -8,7 +8,8 @@
 namespace hl {
 
 // Every dangling reference, unknown type, field or action, malformed file, missing sprite or sound
-// recipe, and saved key formed twice by different objects. Empty when the content is sound.
+// recipe, saved key formed twice by different objects, text a player reads without a phrase key, and
+// phrase one language holds and another lacks. Empty when the content is sound.
 std::vector<std::string> CheckContent(const std::filesystem::path& contentDir);
 
 }  // namespace hl

@@ -214,6 +214,40 @@ TEST_F(LayoutFixture, AModalPanelLiesOverTheRestOfItsCanvasWhereverItStands) {
     EXPECT_EQ(faults[0], "/Canvas/Tap [195,405,150,150] overlaps /Canvas/Panel/Close [220,455,100,50]");
 }
 
+// A hidden spot (a button that draws nothing) may lie over a label, never over another control; a
+// button with a picture over a label is a fault as before.
+TEST_F(LayoutFixture, AHiddenSpotMayLieOverALabelButNotOverAControl) {
+    struct Case {
+        const char* name;
+        bool clear, overButton, fault;
+    };
+    const std::vector<Case> cases{
+        {"a clear spot over a label", true, false, false},
+        {"a clear spot over a button", true, true, true},
+        {"a drawn button over a label", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewFixture();
+        SceneObject& canvas = AddCanvas();
+        if (c.overButton) {
+            AddElement(canvas, "Under", 540, 960, 200, 100).AddComponent<Button>();
+        } else {
+            AddText(canvas, "Under", "1.00x", 540, 960, 200, 100);
+        }
+        SceneObject& spot = AddElement(canvas, "Spot", 540, 960, 200, 100);
+        spot.AddComponent<Image>().color = {1, 1, 1, c.clear ? 0.0f : 1.0f};
+        spot.AddComponent<Button>();
+        const std::vector<std::string> faults = Check();
+        if (!c.fault) {
+            EXPECT_EQ(Joined(faults), "");
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+            EXPECT_EQ(faults[0].rfind("/Canvas/Spot [220,455,100,50] overlaps /Canvas/Under [", 0), 0u) << faults[0];
+        }
+    }
+}
+
 // At 390 x 844 the canvas is 1080 x 2337 and a reference pixel is 390 / 1080 of a window pixel: a
 // thumb needs 44 x 44 (122 reference pixels), an eye 12 px text (33).
 TEST_F(LayoutFixture, APhoneNamesASmallButtonAndASmallTextButNotASmallPictureOnABigHitArea) {
@@ -407,42 +441,13 @@ protected:
         size_t texts = 0;
         for (const std::string& f : Faults(host_->App().Eng().ActiveScene(), &host_->App().Eng().GetContent().Sprites(),
                                            &texts, screen_, true))
-            if (!Excused(f)) lines.push_back(where + ": " + f);
+            lines.push_back(where + ": " + f);
         // A screen that shows next to nothing says nothing of its layout.
         if (texts < kFewestTexts) lines.push_back(where + ": only " + std::to_string(texts) + " texts shown");
         return lines;
     }
     static constexpr size_t kFewestTexts = 2;
 
-    // Whether `fault` is a size fault of an element still waiting for its phone size (or of what is
-    // in it); the element is noted as met.
-    bool Excused(const std::string& fault) {
-        for (const char* path : kNotYetPhoneSized)
-            for (const char* form : {"the button ", "the text of "}) {
-                const std::string head = std::string(form) + path;
-                if (fault.rfind(head, 0) != 0 || fault.size() <= head.size()) continue;
-                const char next = fault[head.size()];
-                const bool sizeFault = fault.find(" is pressed on [") != std::string::npos ||
-                                       fault.find(" is drawn at ") != std::string::npos;
-                if ((next == ' ' || next == '/') && sizeFault) {
-                    excused_.insert(path);
-                    return true;
-                }
-            }
-        return false;
-    }
-    // The elements not yet at a phone's sizes: the badges of the reward buttons in the top right and
-    // the caption of the triple-income offer beside them, the hidden diamond grant's spot on the
-    // multiplier's star, and the Technology panel's lists of the parts in each group. Only their size faults are left out, never an overlap
-    // or a cut text; one that no longer has a size fault must leave the list.
-    static constexpr const char* kNotYetPhoneSized[] = {
-        "/Canvas/Rewards/Hud/InstantDnaButton/FreeText", "/Canvas/Rewards/Hud/InstantDiamonds/InstantDiamond/Count",
-        "/Canvas/Rewards/Hud/InstantDiamonds/InstantDiamond/Amount", "/Canvas/Rewards/Hud/SecretButton",
-        "/Canvas/Boosts/MultipilierPanel/MultButton/Description",
-        "/Popups/PartBoostPanel/Window/HeadParts/Parts", "/Popups/PartBoostPanel/Window/BodyParts/Parts",
-        "/Popups/PartBoostPanel/Window/WingParts/Parts", "/Popups/PartBoostPanel/Window/TailParts/Parts",
-        "/Popups/PartBoostPanel/Window/LegParts/Parts"};
-    std::set<std::string> excused_;
     Vec2 screen_{540, 960};
 
     fs::path data_ = fs::temp_directory_path() / ("hl-layout-test-" + std::to_string(::getpid()));
@@ -498,9 +503,6 @@ TEST_F(Laboratory, EveryModalPanelOpenInTurnIsLaidOutCleanly) {
         }
     }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << Joined(faults);
-    // The panels show the whole laboratory under them: each element still waiting for its phone size
-    // was met with a size fault, or it is phone-sized now and leaves the list.
-    for (const char* path : kNotYetPhoneSized) EXPECT_EQ(excused_.count(path), 1u) << path << " is phone-sized now";
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
-// The content check of the interface shell: the language list, the phrase labels, the named effects.
+// The content check of the interface shell: the language list, the phrase labels, the texts without a
+// phrase key, the languages' phrases, the named effects.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
@@ -42,6 +46,63 @@ TEST(InterfaceShellContent, NamesALanguageWithoutPhrasesAMissingPhraseAndAnEffec
     };
     EXPECT_EQ(CheckContent(dir), expected);
     fs::remove_all(dir);
+}
+
+// Every text a player reads has a phrase key in every language; figures and the game's literal English
+// labels need none. Each case changes a copy of the real content and expects these problems, naming
+// the scene file and the object.
+TEST(InterfaceShellContent, NamesATextWithoutAPhraseKeyAndAPhraseOneLanguageLacks) {
+    struct Edit {
+        const char* file;
+        std::string from, to;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Edit> edits;
+        std::vector<std::string> problems;
+    };
+    const std::string settingsTitle = R"("text": "", "fontSize": 64, "bold": true, "color": "#263238" },
+                          { "type": "LocalizedText", "key": "settings.title" } ])";
+    const std::string titleNoKey = R"("text": "Settings", "fontSize": 64, "bold": true, "color": "#263238" } ])";
+    const std::vector<Case> cases{
+        {"a title written in the prefab",
+         {{"prefabs/ui/settings.json", settingsTitle, titleNoKey}},
+         {"scenes/laboratory.json: /Canvas/Settings/Panel/Title#Text.text: \"Settings\" has no phrase key (a "
+          "LocalizedText with a key of phrases/*.json)"}},
+        {"a Turkish word is a word too",
+         {{"prefabs/ui/settings.json", settingsTitle, R"("text": "Çevir", "fontSize": 64 } ])"}},
+         {"scenes/laboratory.json: /Canvas/Settings/Panel/Title#Text.text: \"Çevir\" has no phrase key (a "
+          "LocalizedText with a key of phrases/*.json)"}},
+        {"figures, signs and the literal labels read the same everywhere",
+         {{"prefabs/ui/settings.json", settingsTitle, R"("text": "+10 0 / 5 00:00:00 x3 Today 0.00 / Tap" } ])"}},
+         {}},
+        {"a phrase the Turkish table lacks",
+         {{"phrases/tr.json", R"("settings.music": "Müzik",)", ""}},
+         {"scenes/laboratory.json: /Canvas/Settings/Panel/MusicRow/Label#LocalizedText.key: no phrase \"settings.music\" "
+          "in phrases/tr.json",
+          "phrases/tr.json: no phrase \"settings.music\", which phrases/en.json has"}},
+    };
+    const fs::path dir = fs::temp_directory_path() / ("hybridlab-phrase-keys-" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::copy(HL_CONTENT_DIR, dir, fs::copy_options::recursive);
+        for (const Edit& e : c.edits) Replace(dir / e.file, e.from, e.to);
+        EXPECT_EQ(CheckContent(dir), c.problems);
+    }
+    fs::remove_all(dir);
+}
+
+// The Turkish table is a translation, not the English copied: only the two month abbreviations the
+// languages share ("Mar" for Mart, "May" for Mayıs) read the same.
+TEST(InterfaceShellContent, TheTurkishPhrasesAreTranslated) {
+    std::ifstream en(fs::path(HL_CONTENT_DIR) / "phrases/en.json"), tr(fs::path(HL_CONTENT_DIR) / "phrases/tr.json");
+    const nlohmann::json english = nlohmann::json::parse(en), turkish = nlohmann::json::parse(tr);
+    const std::set<std::string> shared{"month.3", "month.5"};
+    for (const auto& [key, text] : english.items()) {
+        ASSERT_TRUE(turkish.contains(key)) << key;
+        if (!shared.count(key)) EXPECT_NE(turkish[key], text) << key << " is the English text";
+    }
 }
 
 }  // namespace
