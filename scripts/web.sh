@@ -35,6 +35,10 @@ find "$out" -maxdepth 1 -type f -delete
 rm -rf "$out/fonts" "$out/icons"
 cp "$out/obj/out/hybridlab.js" "$out/obj/out/hybridlab.wasm" "$out/obj/out/hybridlab.data" "$out/"
 cp app/web/page/index.html app/web/page/hybridlab-page.js app/web/page/manifest.webmanifest "$out/"
+# The build's settings: the collector the page delivers shared play data to, and its key (both from
+# the environment; without them the events wait in the browser). Read by the page at each start.
+/usr/bin/python3 -c 'import json, os, sys; json.dump({k: v for k, v in (("analytics_url", os.environ.get("HYBRIDLAB_ANALYTICS_URL", "")),
+  ("param_events_api_key", os.environ.get("HYBRIDLAB_PARAM_EVENTS_API_KEY", ""))) if v}, open(sys.argv[1], "w"))' "$out/settings.json"
 # The fonts cut down to the characters the game shows, as WOFF2 (Debian's python3 has fontTools).
 /usr/bin/python3 scripts/web_fonts.py "$out/fonts" content app/web/page/index.html app/web/page/hybridlab-page.js
 node scripts/web_icons.mjs "$out"

@@ -11,8 +11,10 @@ closed, so that idle clients cannot hold the server's threads.
 """
 import argparse
 import http.server
+import json
 import os
 import posixpath
+import re
 import sys
 import urllib.parse
 
@@ -33,6 +35,7 @@ ALWAYS_FRESH = {"sw.js", "index.html", "manifest.webmanifest", ""}
 
 class Handler(http.server.BaseHTTPRequestHandler):
     root = "."
+    collector = ""  # " ORIGIN" of the collector the build's settings name, which the page may post to
     server_version = "hybridlab-web"
 
     def log_message(self, fmt, *args):
@@ -86,7 +89,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("X-Content-Type-Options", "nosniff")
         self.send_header("Content-Security-Policy",
                          "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
-                         "img-src 'self' data:; connect-src 'self'; object-src 'none'; base-uri 'none'")
+                         f"img-src 'self' data:; connect-src 'self'{self.collector}; object-src 'none'; base-uri 'none'")
         self.end_headers()
         if send_body:
             with open(body_path, "rb") as f:
@@ -100,6 +103,18 @@ class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
 
 
+def collector_origin(root):
+    """ ORIGIN of the build's analytics_url (settings.json), or "" when it names none that is sound."""
+    try:
+        with open(os.path.join(root, "settings.json"), encoding="utf-8") as f:
+            url = urllib.parse.urlsplit(json.load(f).get("analytics_url", ""))
+        origin = f"{url.scheme}://{url.netloc}"
+    except (OSError, ValueError, AttributeError):
+        return ""
+    sound = url.scheme in ("http", "https") and re.fullmatch(r"[A-Za-z0-9.\-]+(:[0-9]+)?|\[[0-9A-Fa-f:.]+\](:[0-9]+)?", url.netloc)
+    return " " + origin if sound else ""
+
+
 def main():
     parser = argparse.ArgumentParser(description="Serves the browser build of hybridlab.")
     parser.add_argument("--root", default="build-web")
@@ -111,6 +126,7 @@ def main():
     if not os.path.isfile(os.path.join(args.root, "index.html")):
         sys.exit(f"web: no build in {args.root} (run scripts/web.sh)")
     Handler.root = args.root
+    Handler.collector = collector_origin(args.root)
     Handler.timeout = args.idle_timeout  # the socket's timeout: an idle connection ends, its thread too
     server = Server((args.bind, args.port), Handler)
     host, port = server.server_address[:2]

@@ -53,6 +53,7 @@ std::string SaveNotice::TextOf(const StoreNotice& notice) {
     case StoreNoticeKind::CannotSave: return texts.Get("save.cannotsave");
     case StoreNoticeKind::DiskFull: return texts.Get("save.diskfull");
     case StoreNoticeKind::SavingAgain: return texts.Get("save.working");
+    case StoreNoticeKind::RecentSavesLost: return texts.Get("save.lost");
     }
     return {};
 }

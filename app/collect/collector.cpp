@@ -27,6 +27,13 @@ void Answer(httplib::Response& res, int status, const nlohmann::json& body) {
     res.set_content(body.dump(), "application/json");
 }
 
+// Browser pages post from their own origin: any may, as the key decides what is taken, and no
+// cookie or credential is ever read.
+void AllowPages(httplib::Response& res) {
+    res.set_header("Access-Control-Allow-Origin", "*");
+    res.set_header("Vary", "Origin");
+}
+
 }  // namespace
 
 std::unique_ptr<Collector> Collector::Create(const CollectorOptions& options, std::string& error) {
@@ -49,14 +56,17 @@ Collector::~Collector() { Stop(); }
 
 void Collector::Routes() {
     server_->Post(kPath, [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+        AllowPages(res);  // every answer, so a page reads a refusal as one and not as no answer
         if (!SameKey(req.get_header_value(kKeyHeader), options_.key)) {
             ++counts_.refused;
             Answer(res, 401, {{"error", "wrong or missing key"}});
             return;
         }
-        if (req.get_header_value("Content-Encoding") != "gzip") {
+        // Gzip, or plain where a browser cannot compress (or is on its way out of the page).
+        const std::string encoding = req.get_header_value("Content-Encoding");
+        if (encoding != "gzip" && !encoding.empty() && encoding != "identity") {
             ++counts_.refused;
-            Answer(res, 400, {{"error", "the batch must be sent gzip (Content-Encoding: gzip)"}});
+            Answer(res, 400, {{"error", "the batch must be sent gzip (Content-Encoding: gzip) or plain"}});
             return;
         }
         if (std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) > options_.maxBodyBytes) {
@@ -104,6 +114,13 @@ void Collector::Routes() {
         counts_.stored += static_cast<long>(outcome.stored);
         counts_.duplicates += static_cast<long>(outcome.duplicates);
         Answer(res, 200, {{"stored", outcome.stored}, {"duplicates", outcome.duplicates}});
+    });
+    server_->Options(kPath, [](const httplib::Request&, httplib::Response& res) {
+        AllowPages(res);
+        res.set_header("Access-Control-Allow-Methods", "POST");
+        res.set_header("Access-Control-Allow-Headers", std::string("Content-Type, Content-Encoding, ") + kKeyHeader);
+        res.set_header("Access-Control-Max-Age", "86400");
+        res.status = 204;
     });
     server_->Get("/health", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok\n", "text/plain"); });
 }

@@ -1,11 +1,13 @@
 // `hybridlab collect --listen ADDR:PORT --db URL`: takes the devices' analytics batches over HTTP and
 // stores them in PostgreSQL.
 //
-// POST /v1/events, gzip JSON (Content-Encoding: gzip), the key in X-Hybridlab-Key. Answers, each
-// after the batch's transaction has committed or failed: 200 {"stored":N,"duplicates":M}; 400 for
-// a body that is not gzip or not a batch, naming the first bad event; 401 for a missing or wrong
-// key; 413 past 1 MB, sent or unpacked; 503 when the database does not take the batch (the device
-// tries again later). Nothing of a refused batch is stored.
+// POST /v1/events, gzip JSON (Content-Encoding: gzip; plain JSON without it, as a browser that
+// cannot compress sends it), the key in X-Hybridlab-Key; browser pages of any origin may post (the
+// preflight is answered). Answers, each after the batch's transaction has committed or failed: 200
+// {"stored":N,"duplicates":M}; 400 for a body in another encoding, broken gzip or not a batch,
+// naming the first bad event; 401 for a missing or wrong key; 413 past 1 MB, sent or unpacked; 503
+// when the database does not take the batch (the device tries again later). Nothing of a refused
+// batch is stored.
 #pragma once
 
 #include <atomic>

@@ -82,7 +82,7 @@ std::filesystem::path FreeAsideName(const std::filesystem::path& path, const std
 }  // namespace
 
 SqliteBackend::SqliteBackend(std::filesystem::path path, SqliteBackendOptions options)
-    : path_(std::move(path)), options_(std::move(options)) {
+    : path_(std::move(path)), options_(std::move(options)), generationFile_(path_) {
     Start();
 }
 
@@ -208,7 +208,60 @@ bool SqliteBackend::MakeWritable(bool fresh, bool backup, bool leaveOutUnreadabl
         return false;
     }
     mode_ = Mode::ReadWrite;
+    // From here on this file is the store: the count beside it starts from the file's own.
+    ReadGeneration();
+    if (!generationFile_.Write(generation_))
+        StoreDevLog("cannot write " + generationFile_.Path().string() + ": lost saves cannot be told at the next start");
     return true;
+}
+
+void SqliteBackend::ReadGeneration() {
+    generation_ = 0;
+    Statement read;
+    if (Prepare(db_, "SELECT value FROM prefs WHERE key = ?1 AND type = 0", read) != SQLITE_OK) return;
+    BindText(read.get(), 1, kGenerationKey);
+    if (sqlite3_step(read.get()) == SQLITE_ROW && sqlite3_column_type(read.get(), 0) == SQLITE_INTEGER)
+        generation_ = sqlite3_column_int64(read.get(), 0);
+}
+
+int SqliteBackend::WriteGenerationRow() {
+    int rc = BindText(upsert_, 1, kGenerationKey);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kStoredInt);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert_, 3, generation_ + 1);
+    if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+bool SqliteBackend::FoundLostSaves(const StoreCheck& check) {
+    const std::optional<int64_t> acknowledged = generationFile_.Read();
+    if (!acknowledged || *acknowledged <= check.generation) return false;
+    StoreDevLog(path_.string() + " holds " + std::to_string(check.generation) + " saves of the " +
+                std::to_string(*acknowledged) +
+                " acknowledged: its journal lost the latest (damaged, cut short or removed); the game goes on "
+                "from the last save that could be read");
+    KeepJournalAside();
+    Notice(StoreNoticeKind::RecentSavesLost);
+    return true;
+}
+
+// Copies, not moves: the store in place still needs what its journal holds before the damage.
+void SqliteBackend::KeepJournalAside() {
+    const std::filesystem::path target = FreeAsideName(path_, "broken", UtcNow());
+    std::error_code ec;
+    std::filesystem::copy_file(path_, target, ec);
+    const std::filesystem::path wal = WithSuffix(path_, "-wal");
+    // An empty journal is the one this start's own look made: nothing of the lost saves is in it.
+    if (!ec && std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0)
+        std::filesystem::copy_file(wal, WithSuffix(target, "-wal"), ec);
+    if (ec) {
+        StoreDevLog("no copy of " + path_.string() + " and its journal was kept: " + ec.message());
+        std::filesystem::remove(target, ec);
+        std::filesystem::remove(WithSuffix(target, "-wal"), ec);
+        return;
+    }
+    StoreDevLog("the store and its journal, as they were found, were copied to " + target.string());
+    PruneBrokenCopies();
 }
 
 bool SqliteBackend::CreateInPlace(int* failure) {
@@ -254,7 +307,8 @@ void SqliteBackend::Start() {
     std::error_code ec;
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
     Tidy();
-    if (!std::filesystem::exists(path_, ec)) {
+    const bool existed = std::filesystem::exists(path_, ec);
+    if (!existed) {
         // A first start that cannot make its store (a full disk) leaves nothing behind: the first
         // save that can write makes it.
         int rc = SQLITE_OK;
@@ -275,6 +329,7 @@ void SqliteBackend::Start() {
         // leaves them out so that it can be restored.
         for (const std::string& row : check.badRows)
             StoreDevLog("a row of " + path_.string() + " cannot be read and counts as absent: " + row);
+        if (existed && check.health != StoreHealth::Fresh) FoundLostSaves(check);
         loaded_ = std::move(check.values);
         readFile_ = check.health != StoreHealth::Fresh;
         // Only a store with something in it is worth a backup.
@@ -464,6 +519,7 @@ bool SqliteBackend::Reopen() {
                         check.health == StoreHealth::BadRows;
     // Writing only the changes into a store the game never read would mix two games.
     const bool sameGame = readFile_ || check.values.empty();
+    if (usable && sameGame && check.health != StoreHealth::Fresh) FoundLostSaves(check);
     if (usable && sameGame &&
         MakeWritable(check.health == StoreHealth::Fresh, !check.values.empty(), !check.badRows.empty())) {
         StoreDevLog(path_.string() + " can be written again");
@@ -494,6 +550,7 @@ bool SqliteBackend::WriteAll(std::span<const PrefChange> changes) {
     }
     int rc = Exec(db_, "BEGIN IMMEDIATE");
     for (size_t i = 0; rc == SQLITE_OK && i < changes.size(); ++i) {
+        if (changes[i].key == kGenerationKey) continue;  // the store's own
         // A change without a value takes its key out.
         sqlite3_stmt* row = changes[i].value ? upsert_ : remove_;
         rc = BindText(row, 1, changes[i].key);
@@ -502,6 +559,7 @@ bool SqliteBackend::WriteAll(std::span<const PrefChange> changes) {
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
         sqlite3_reset(row);
     }
+    if (rc == SQLITE_OK) rc = WriteGenerationRow();
     if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
     if (rc != SQLITE_OK) {
         rc = sqlite3_extended_errcode(db_);
@@ -509,7 +567,9 @@ bool SqliteBackend::WriteAll(std::span<const PrefChange> changes) {
         NoteFailure(rc, "saving");
         return false;
     }
+    generationFile_.Write(++generation_);
     for (const PrefChange& change : changes) {
+        if (change.key == kGenerationKey) continue;
         if (change.value) loaded_.insert_or_assign(std::string(change.key), *change.value);
         else loaded_.erase(std::string(change.key));
     }
@@ -527,19 +587,23 @@ bool SqliteBackend::ReplaceAll(const std::map<std::string, PrefValue>& values) {
     int rc = Exec(db_, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) rc = Exec(db_, "DELETE FROM prefs");
     for (auto it = values.begin(); rc == SQLITE_OK && it != values.end(); ++it) {
+        if (it->first == kGenerationKey) continue;
         rc = BindText(upsert_, 1, it->first);
         if (rc == SQLITE_OK) rc = BindValue(upsert_, 2, it->second);
         if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
         sqlite3_reset(upsert_);
     }
+    if (rc == SQLITE_OK) rc = WriteGenerationRow();
     if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
     if (rc != SQLITE_OK) {
         StoreDevLog("replacing the keys of " + path_.string() + " failed: " + sqlite3_errmsg(db_));
         Exec(db_, "ROLLBACK");
         return false;
     }
+    generationFile_.Write(++generation_);
     loaded_ = values;
+    loaded_.erase(kGenerationKey);
     return true;
 }
 

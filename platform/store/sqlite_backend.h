@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/store/folder_lock.h"
+#include "platform/store/generation_file.h"
 #include "platform/store/store_backend.h"
 #include "platform/store/store_backups.h"
 #include "platform/store/store_file.h"
@@ -39,6 +40,9 @@ struct SqliteBackendOptions {
 // a newer version of the game is moved to "<name>.newer-v<N>-<...>" and never written. A store
 // that can be read but not written is opened read-only; one that cannot be opened at all leaves
 // the game on its defaults. Either way every later save tries to open it for writing again.
+// Every save also counts itself, in the store and beside it (GenerationFile): a start that finds the
+// store behind that count (its journal damaged, cut short or removed) keeps a copy of the store and
+// its journal aside as a broken one, goes on from what could be read, and tells the player.
 class SqliteBackend final : public StoreBackend {
 public:
     enum class Mode { ReadWrite, ReadOnly, Unavailable };
@@ -81,6 +85,13 @@ private:
     // Backup, journal, sync and the save statement on a checked, writable connection.
     bool MakeWritable(bool fresh, bool backup, bool leaveOutUnreadableRows = false);
     void Replace(const StoreCheck& check);
+    // Before anything is written to a store that was there at the start: true (told and logged, the
+    // store and its journal copied aside) when it holds fewer saves than were acknowledged.
+    bool FoundLostSaves(const StoreCheck& check);
+    void KeepJournalAside();
+    // The save counter's row for the transaction under way: the one after the store's.
+    int WriteGenerationRow();
+    void ReadGeneration();
     // Puts the newest sound backup in place of the moved store. True when one was found: restored,
     // or (when the copy failed, say on a full disk) read and put in place at a later save.
     bool RestoreNewestBackup();
@@ -109,6 +120,8 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
+    GenerationFile generationFile_;
+    int64_t generation_ = 0;  // the store's count of saves, as its file holds it
 };
 
 // An app's data folder: $XDG_DATA_HOME/<appName>, else $HOME/.local/share/<appName>.

@@ -36,6 +36,8 @@ enum class StoreNoticeKind {
     CannotSave,      // a save failed (not for a full disk)
     DiskFull,        // a save failed: the disk is full
     SavingAgain,     // saving works again after a failure
+    RecentSavesLost, // the store's journal lost the latest saves (damaged, cut short, removed): the
+                     // game goes on from the last save that could be read; a copy was kept aside
 };
 
 struct StoreNotice {

@@ -58,6 +58,12 @@ StoreCheck With(StoreHealth health, std::string problem) {
     return check;
 }
 
+// The store's own counter, read as it is written: an integer under its key, whatever its size.
+bool IsGenerationRow(sqlite3_stmt* select) {
+    return sqlite3_column_type(select, 0) == SQLITE_TEXT && sqlite3_column_type(select, 2) == SQLITE_INTEGER &&
+           sqlite3_column_int64(select, 1) == kStoredInt && ColumnText(select, 0) == kGenerationKey;
+}
+
 }  // namespace
 
 int Prepare(sqlite3* db, const char* sql, Statement& out) {
@@ -186,6 +192,10 @@ StoreCheck CheckStore(sqlite3* db) {
     rc = Prepare(db, kSelectAllRows, select);
     while (rc == SQLITE_OK && (rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         rc = SQLITE_OK;
+        if (IsGenerationRow(select.get())) {
+            check.generation = sqlite3_column_int64(select.get(), 2);
+            continue;
+        }
         StoredRow row = ReadRow(select.get());
         if (row.value) check.values.insert_or_assign(std::move(row.key), std::move(*row.value));
         else check.badRows.push_back(row.key + ": " + row.problem);

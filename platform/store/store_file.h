@@ -38,6 +38,12 @@ inline constexpr const char* kPrefsTableSqlV1 =
     "  value NOT NULL"
     ") WITHOUT ROWID";
 
+// The store's own row: how many saves have reached the file, one more with every save, in the same
+// transaction. A start compares it with the copy kept beside the store after each save
+// (GenerationFile), which tells a journal that lost acknowledged saves. It is never given to the game
+// nor exported, and a game key of that name is never written over it.
+inline constexpr const char* kGenerationKey = "StoreGeneration";
+
 // Stored type tags of the "type" column.
 enum StoredType : int { kStoredInt = 0, kStoredFloat = 1, kStoredString = 2 };
 
@@ -87,6 +93,7 @@ struct StoreCheck {
     int64_t version = 0;                     // the schema version found (kStoreSchemaV1: to migrate)
     std::map<std::string, PrefValue> values; // every readable row (Sound and BadRows)
     std::vector<std::string> badRows;        // "key: why" of each unreadable row
+    int64_t generation = 0;                  // the store's kGenerationKey row (0: none)
     int sqliteCode = SQLITE_OK;              // the error behind Unreadable
 };
 

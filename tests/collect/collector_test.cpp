@@ -1,6 +1,9 @@
 // The collector against a real PostgreSQL: what it answers, what it stores, its schema.
 #include <httplib.h>
 
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -57,7 +60,7 @@ TEST(Collector, AnswersEachKindOfBatchAndStoresOnlyWhatItAccepts) {
     } cases[] = {
         {"no key", Gzip(good.dump()), {{"Content-Encoding", "gzip"}}, 401, "key", 0},
         {"a wrong key", Gzip(good.dump()), {{"X-Hybridlab-Key", "ABCDEFGHIJ012345678X"}, {"Content-Encoding", "gzip"}}, 401, "key", 0},
-        {"not gzip", good.dump(), {{"X-Hybridlab-Key", kKey}}, 400, "gzip", 0},
+        {"neither gzip nor plain", good.dump(), {{"X-Hybridlab-Key", kKey}, {"Content-Encoding", "br"}}, 400, "gzip", 0},
         {"broken gzip", Gzip(good.dump()).substr(0, 30) + "garbage", Good(), 400, nullptr, 0},
         {"past 1 MB sent", big, Good(), 413, "bytes", 0},
         {"past 1 MB unpacked", Gzip(std::string(2 << 20, ' ')), Good(), 413, "bytes", 0},
@@ -67,6 +70,9 @@ TEST(Collector, AnswersEachKindOfBatchAndStoresOnlyWhatItAccepts) {
          "event 2 (seq 2): design event without a text eventId", 0},
         {"a good batch", Gzip(good.dump()), Good(), 200, nullptr, 2},
         {"the same batch again", Gzip(good.dump()), Good(), 200, nullptr, 2},
+        // A browser without CompressionStream, or a page on its way out, posts plain JSON.
+        {"plain, as a page sends it", Envelope({Record(4, Tap())}).dump(), {{"X-Hybridlab-Key", kKey}}, 200, nullptr, 3},
+        {"plain and past 1 MB", std::string(1100 * 1024, ' '), {{"X-Hybridlab-Key", kKey}}, 413, "bytes", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -80,6 +86,31 @@ TEST(Collector, AnswersEachKindOfBatchAndStoresOnlyWhatItAccepts) {
     const Answer again = Post(collector.Port(), Gzip(Envelope({Record(2, Tap()), Record(3, Tap()), Record(3, Tap())}).dump()), Good());
     EXPECT_EQ(again.body["stored"], 1);
     EXPECT_EQ(again.body["duplicates"], 2);
+}
+
+// A page posts from its own origin: the browser asks first (the key is a header of its own) and
+// reads the answer only when the collector allows it.
+TEST(Collector, AnswersBrowserPagesFromAnyOrigin) {
+    HL_REQUIRE_POSTGRES();
+    TestDatabase db;
+    RunningCollector collector(db.Url());
+    httplib::Client client("127.0.0.1", collector.Port());
+    auto ask = client.Options(Collector::kPath, {{"Origin", "http://127.0.0.1:9"}, {"Access-Control-Request-Method", "POST"},
+                                                 {"Access-Control-Request-Headers", "content-encoding,content-type,x-hybridlab-key"}});
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->status, 204);
+    EXPECT_EQ(ask->get_header_value("Access-Control-Allow-Origin"), "*");
+    EXPECT_EQ(ask->get_header_value("Access-Control-Allow-Methods"), "POST");
+    for (const char* header : {"Content-Type", "Content-Encoding", "X-Hybridlab-Key"}) {
+        EXPECT_NE(ask->get_header_value("Access-Control-Allow-Headers").find(header), std::string::npos) << header;
+    }
+    EXPECT_EQ(db.Count("SELECT count(*) FROM events"), 0);
+    for (const auto& [headers, status] : std::vector<std::pair<httplib::Headers, int>>{{Good(), 200}, {{{"Content-Encoding", "gzip"}}, 401}}) {
+        auto posted = client.Post(Collector::kPath, headers, Gzip(Envelope({Record(1, Tap())}).dump()), "application/json");
+        ASSERT_TRUE(posted);
+        EXPECT_EQ(posted->status, status);
+        EXPECT_EQ(posted->get_header_value("Access-Control-Allow-Origin"), "*") << status;
+    }
 }
 
 TEST(Collector, EventsGoIntoTheirDaysPartitionWithTheirFieldsAndTheDropsAreKept) {

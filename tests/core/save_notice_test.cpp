@@ -76,5 +76,33 @@ TEST_F(SaveNoticeTest, AStoreThatCannotBeOpenedIsToldAndTriedAgainAtEverySave) {
     EXPECT_EQ(Run("pref get Level"), "ok int 3");
 }
 
+// The game killed with its last saves in the journal, and the journal cut short before the next start.
+TEST_F(SaveNoticeTest, AJournalThatLostTheLatestSavesIsToldOnce) {
+    Start("2026-12-24T15:20:00Z", 0);
+    for (const char* line : {"pref set Scientist int 1", "pref save", "pref set Money float 1234", "pref save"})
+        ASSERT_EQ(Run(line), "ok") << line;
+    const fs::path store = StorePathIn(data), kept = data / "at-the-kill";
+    fs::create_directories(kept);
+    for (const char* side : {"", "-wal", ".generation"})
+        fs::copy_file(store.string() + side, kept / (std::string("prefs.sqlite") + side));
+    host.reset();  // its clean end folds the journal in: the files are put back as the kill left them
+    for (const char* side : {"", "-wal", ".generation"})
+        fs::copy_file(kept / (std::string("prefs.sqlite") + side), store.string() + side,
+                      fs::copy_options::overwrite_existing);
+    fs::remove(store.string() + "-shm");
+    fs::resize_file(store.string() + "-wal", 32);  // the journal's header alone
+
+    Start("2026-12-25T09:00:00Z", 0);
+    EXPECT_NE(Run("pref get Money"), "ok float 1234") << "the save that was lost";
+    EXPECT_EQ(Run("load 1"), "ok");
+    EXPECT_EQ(Run("frames 2"), "ok");
+    EXPECT_EQ(Run("text /SaveNotice/Banner/Text"),
+              "ok \"Your latest saves were damaged; the game goes on from the last one that could be read.\"");
+    EXPECT_EQ(Run("relaunch"), "ok");
+    EXPECT_EQ(Run("load 1"), "ok");
+    EXPECT_EQ(Run("frames 2"), "ok");
+    EXPECT_EQ(Run("shown /SaveNotice/Banner"), "ok false") << "told once";
+}
+
 }  // namespace
 }  // namespace hl

@@ -24,10 +24,13 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 #include <poll.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -785,6 +788,65 @@ TEST_F(DesktopTest, APressOnAModalPanelsDimReachesNothingBehindIt) {
     ASSERT_EQ(run("wait 0.6"), "ok");
     press(beside);
     EXPECT_EQ(run("text /Canvas/WholeSaleButton/Label"), "ok \"x10\"") << "with the settings closed the press reaches it";
+    ASSERT_EQ(window.Finish(), 0) << ReadFile(dir_ / "stderr.txt");
+}
+
+// The "Share play data" switch pressed with the mouse, as a player does: on, it shows so and the
+// outbox's own file records it with a new install id; it stays on over a restart; off, it shows so
+// and the file forgets the id.
+TEST_F(DesktopTest, TheShareSwitchPressedInTheSettingsTurnsSharingOnAndOff) {
+    const fs::path outbox = dir_ / "data" / "analytics.sqlite";
+    // The switch and the install id as the outbox's file holds them.
+    const auto stored = [&outbox]() {
+        sqlite3* db = nullptr;
+        std::pair<std::string, std::string> meta;
+        if (sqlite3_open_v2(outbox.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(db, "SELECT key, value FROM outbox_meta WHERE key IN ('sharing', 'install_id')", -1, &s, nullptr);
+            while (s && sqlite3_step(s) == SQLITE_ROW) {
+                const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+                (key == "sharing" ? meta.first : meta.second) = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+            }
+            sqlite3_finalize(s);
+        }
+        sqlite3_close(db);
+        return meta;
+    };
+    const char* const kSwitch = "/Canvas/Settings/Panel/ShareRow/Switch";
+    const auto openSettings = [&](LiveWindow& window) {
+        for (const char* command : {"pref set Scientist int 1", "pref set CatContainer int 1", "pref set SlotPanel1unlocked int 1",
+                                    "load 1", "frames 3", "call @DailyIncoming.ClosePanel",
+                                    "frames 3"})
+            ASSERT_EQ(window.Send(command), "ok") << command;
+        if (window.Send("shown /Canvas/Rewards/DailyRewards") == "ok true")
+            ASSERT_TRUE(Click(window, "/Canvas/Rewards/DailyRewards/Window/CloseButton"));
+        ASSERT_TRUE(Click(window, "/Canvas/Settings/SettingsButton"));
+        ASSERT_EQ(window.Send("wait 0.6"), "ok");
+        ASSERT_EQ(window.Send("shown /Canvas/Settings/Panel"), "ok true");
+    };
+    std::string installId;
+    {
+        LiveWindow window(dir_);
+        openSettings(window);
+        ASSERT_EQ(window.Send("get /Canvas/Settings#SettingsPanel.share"), "ok 0") << "off until the player turns it on";
+        EXPECT_EQ(window.Send(std::string("sprite ") + kSwitch), "ok \"switch_off\"");
+        EXPECT_NE(stored().first, "1");
+        ASSERT_TRUE(Click(window, kSwitch));
+        EXPECT_EQ(window.Send("get /Canvas/Settings#SettingsPanel.share"), "ok 1");
+        EXPECT_EQ(window.Send(std::string("sprite ") + kSwitch), "ok \"switch_on\"");
+        std::tie(std::ignore, installId) = stored();
+        EXPECT_EQ(stored().first, "1");
+        EXPECT_EQ(installId.size(), 32u) << installId;
+        ASSERT_EQ(window.Finish(), 0) << ReadFile(dir_ / "stderr.txt");
+    }
+    LiveWindow window(dir_);
+    openSettings(window);
+    EXPECT_EQ(window.Send("get /Canvas/Settings#SettingsPanel.share"), "ok 1") << "the switch is kept with the outbox";
+    EXPECT_EQ(stored().second, installId);
+    ASSERT_TRUE(Click(window, kSwitch));
+    EXPECT_EQ(window.Send("get /Canvas/Settings#SettingsPanel.share"), "ok 0");
+    EXPECT_EQ(window.Send(std::string("sprite ") + kSwitch), "ok \"switch_off\"");
+    EXPECT_EQ(stored(), std::make_pair("0"s, ""s)) << "off records it and forgets the install id";
     ASSERT_EQ(window.Finish(), 0) << ReadFile(dir_ / "stderr.txt");
 }
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <random>
@@ -19,27 +20,45 @@ namespace hl {
 namespace {
 using namespace test;
 
-// The writer of the crash test, in a process started from this program: saves in a loop and
-// reports each acknowledged save on a pipe, until it is killed.
+// What the writer of the crash test reports on its pipe besides the number of each acknowledged save.
+constexpr int32_t kToldOfLostSaves = -1;  // its start said saves were lost
+constexpr int32_t kAutosaveBegins = -2;   // an autosave's flush begins
+
+// The writer of the crash test, in a process started from this program: plays and saves in a loop,
+// as the game does, and reports each acknowledged save on a pipe, until it is killed. Every other
+// save is an autosave (the store flushed as a pause would leave it, "Scene" 0 and "LastTime" now,
+// while the running game keeps its own "Scene" 1), the others a pause (the game's own values).
 [[maybe_unused]] const bool kWriterProcess = [] {
     const char* store = std::getenv("HL_STORE_WRITER");
     if (store == nullptr) return false;
     const int fd = std::atoi(std::getenv("HL_STORE_WRITER_FD"));
+    auto report = [fd](int32_t what) {
+        if (write(fd, &what, sizeof what) != sizeof what) _exit(1);
+    };
     SqliteBackendOptions options;
     options.backups = false;
     options.lockFolder = true;  // as the game holds its folder
     PrefStore prefs(std::make_shared<SqliteBackend>(store, options));
+    while (auto notice = prefs.TakeNotice()) {
+        if (notice->kind == StoreNoticeKind::RecentSavesLost) report(kToldOfLostSaves);
+    }
     for (int32_t n = prefs.GetInt("Counter", 0) + 1;; ++n) {
         prefs.SetInt("Counter", n);
         for (int i = 0; i < 20; ++i) prefs.SetInt("Part" + std::to_string(i), n);
-        // Every other save is an autosave: the pause's stamp goes with the state it stamps, and the
-        // running game keeps its own "Scene" (1) while the store holds the pause's (0).
-        prefs.SetInt("Scene", 1);
-        const bool saved = n % 2 ? prefs.Save() : prefs.SaveWith([&] {
+        bool saved = false;
+        if (n % 2 == 0) {
+            prefs.SetInt("Scene", 1);
+            report(kAutosaveBegins);
+            saved = prefs.SaveWith([&] {
+                prefs.SetInt("Scene", 0);
+                prefs.SetString("LastTime", std::to_string(n));
+            });
+        } else {
             prefs.SetInt("Scene", 0);
             prefs.SetString("LastTime", std::to_string(n));
-        });
-        if (saved && write(fd, &n, sizeof n) != sizeof n) _exit(1);
+            saved = prefs.Save();
+        }
+        if (saved) report(n);
     }
 }();
 
@@ -172,18 +191,30 @@ TEST_F(FaultTest, AFailedSaveKeepsThePreviousSaveWholeAndTheRetrySucceeds) {
 }
 
 // Saves until the power goes at a random write or sync; then the file as the disk kept it.
-// Returns how many trials lost a save that had been acknowledged.
-int PowerCutTrials(FaultTest& test, bool fullSync, int trials, int64_t& counterOnDisk) {
+struct PowerCutOutcome {
+    int lost = 0;  // trials that lost a save which had been acknowledged
+    int told = 0;  // trials whose next start told the player that saves were lost
+};
+
+bool ToldOfLostSaves(PrefStore& store) {
+    bool told = false;
+    while (auto notice = store.TakeNotice()) told |= notice->kind == StoreNoticeKind::RecentSavesLost;
+    return told;
+}
+
+PowerCutOutcome PowerCutTrials(FaultTest& test, bool fullSync, int trials, int64_t& counterOnDisk) {
     std::mt19937 random(fullSync ? 11 : 12);
-    int lost = 0;
+    PowerCutOutcome outcome;
+    SqliteBackendOptions options = test.Options();
+    options.fullSync = fullSync;
+    options.backups = false;
     for (int trial = 0; trial < trials; ++trial) {
         FaultVfs::Get().Reset();
-        SqliteBackendOptions options = test.Options();
-        options.fullSync = fullSync;
-        options.backups = false;
+        const int64_t acknowledgedBefore = counterOnDisk;
         int64_t acknowledged = counterOnDisk;
         {
             PrefStore store(std::make_shared<SqliteBackend>(test.path, options));
+            outcome.told += ToldOfLostSaves(store);
             FaultVfs::Get().HoldUnsyncedWritesAndCutAfter(std::uniform_int_distribution<int>(1, 120)(random));
             for (int32_t n = int32_t(acknowledged) + 1; !FaultVfs::Get().PowerIsCut(); ++n) {
                 store.SetInt("Counter", n);
@@ -193,29 +224,46 @@ int PowerCutTrials(FaultTest& test, bool fullSync, int trials, int64_t& counterO
         }
         FaultVfs::Get().Reset();
         counterOnDisk = test.CounterOnDisk();
-        if (counterOnDisk < acknowledged) ++lost;
+        // A loss of an earlier trial carried on is counted once, in its own trial.
+        if (counterOnDisk < acknowledged && acknowledged > acknowledgedBefore) ++outcome.lost;
         counterOnDisk = std::max(counterOnDisk, acknowledged);
         if (::testing::Test::HasFatalFailure()) break;
     }
-    return lost;
+    PrefStore last(std::make_shared<SqliteBackend>(test.path, options));  // the start after the last cut
+    outcome.told += ToldOfLostSaves(last);
+    return outcome;
 }
 
-TEST_F(FaultTest, APowerCutLosesNoAcknowledgedSaveAndWithoutFullSyncItWould) {
+// With full sync nothing acknowledged is lost, and no start takes a cut for a loss; with a weaker
+// sync saves are lost, and each start after such a cut says so.
+TEST_F(FaultTest, APowerCutLosesNoAcknowledgedSaveAndWithoutFullSyncItWouldAndSaysSo) {
     const int trials = std::getenv("HYBRIDLAB_LONG_TESTS") ? 1000 : 80;
     int64_t counter = 0;
-    EXPECT_EQ(PowerCutTrials(*this, true, trials, counter), 0);
+    const PowerCutOutcome full = PowerCutTrials(*this, true, trials, counter);
+    std::printf("power cuts with full sync: %d trials, %d lost an acknowledged save, %d told of a loss, "
+                "the last acknowledged save %lld\n", trials, full.lost, full.told, static_cast<long long>(counter));
+    EXPECT_EQ(full.lost, 0);
+    EXPECT_EQ(full.told, 0);
     EXPECT_GT(counter, trials / 2) << "saves were acknowledged before the cuts";
     fs::remove_all(path.parent_path());
     counter = 0;
-    EXPECT_GT(PowerCutTrials(*this, false, trials, counter), 0) << "the test could not tell a weaker sync";
+    const PowerCutOutcome normal = PowerCutTrials(*this, false, trials, counter);
+    std::printf("power cuts with normal sync: %d trials, %d lost an acknowledged save, %d told of a loss\n",
+                trials, normal.lost, normal.told);
+    EXPECT_GT(normal.lost, 0) << "the test could not tell a weaker sync";
+    EXPECT_EQ(normal.told, normal.lost);
 }
 
-// A child process saves in a loop, every other save an autosave, and reports each acknowledged save;
-// it is killed at a random moment. The store must open, pass its integrity check and hold that save or a later one.
+// A child process plays and saves in a loop, every other save an autosave, and reports each
+// acknowledged save; it is killed at a random moment, often inside an autosave's flush. The store must
+// open sound and whole, hold that save or a later one, stamp "LastTime" with the state it holds (an
+// older stamp would pay played time again as offline time at the next start), hold "Scene" 0 (never a
+// room return), and no start may take a kill for lost saves.
 TEST_F(StoreFixture, AKilledProcessLosesNoAcknowledgedSave) {
     const int trials = std::getenv("HYBRIDLAB_LONG_TESTS") ? 2000 : 200;
     std::mt19937 random(5);
     int64_t lastAcknowledged = 0;
+    int duringAutosave = 0, corrupt = 0, lost = 0, torn = 0, paidPlayedTime = 0, roomReturn = 0, falseAlarms = 0;
     for (int trial = 0; trial < trials; ++trial) {
         int pipeFds[2];
         ASSERT_EQ(pipe(pipeFds), 0);
@@ -234,30 +282,47 @@ TEST_F(StoreFixture, AKilledProcessLosesNoAcknowledgedSave) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        int32_t n = 0;
-        while (read(pipeFds[0], &n, sizeof n) == sizeof n) lastAcknowledged = std::max<int64_t>(lastAcknowledged, n);
+        int32_t message = 0, last = 0;
+        while (read(pipeFds[0], &message, sizeof message) == sizeof message) {
+            if (message > 0) lastAcknowledged = std::max<int64_t>(lastAcknowledged, message);
+            falseAlarms += message == kToldOfLostSaves;
+            last = message;
+        }
         close(pipeFds[0]);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself: " << status;
+        duringAutosave += last == kAutosaveBegins;
 
         if (!fs::exists(path)) {
             ASSERT_EQ(lastAcknowledged, 0) << "killed before the store was first made";
             continue;
         }
         StoreCheck check = CheckStoreFile(path);
-        ASSERT_EQ(check.health, StoreHealth::Sound) << "trial " << trial << ": " << check.problem;
-        ASSERT_EQ(QueryOne(path, "PRAGMA integrity_check"), "ok") << "trial " << trial;
+        if (check.health != StoreHealth::Sound || QueryOne(path, "PRAGMA integrity_check") != "ok") {
+            ADD_FAILURE() << "trial " << trial << ": " << check.problem;
+            ++corrupt;
+            continue;
+        }
         const int32_t onDisk = check.values.count("Counter") ? std::get<int32_t>(check.values.at("Counter")) : 0;
-        ASSERT_GE(onDisk, lastAcknowledged) << "trial " << trial;
-        if (onDisk > 0) {
-            ASSERT_EQ(std::get<int32_t>(check.values.at("Part19")), onDisk) << "a save is all or nothing";
+        if (onDisk < lastAcknowledged) {
+            ADD_FAILURE() << "trial " << trial << ": " << onDisk << " on disk, " << lastAcknowledged << " acknowledged";
+            ++lost;
         }
-        // The time away is measured from the last flush that holds the state: a stamp older than the
-        // saved state would pay played time again as offline time.
-        if (onDisk > 1) {
-            const int32_t stamped = onDisk % 2 ? onDisk - 1 : onDisk;
-            ASSERT_EQ(std::get<std::string>(check.values.at("LastTime")), std::to_string(stamped)) << "trial " << trial;
-        }
+        if (onDisk == 0) continue;
+        torn += std::get<int32_t>(check.values.at("Part19")) != onDisk;
+        paidPlayedTime += std::get<std::string>(check.values.at("LastTime")) != std::to_string(onDisk);
+        roomReturn += std::get<int32_t>(check.values.at("Scene")) != 0;
     }
+    std::printf("kill -9 trials: %d, %d inside an autosave's flush; corrupt %d, acknowledged saves lost %d, "
+                "torn saves %d, stamps older than the state %d, room returns %d, starts that took a kill for a "
+                "loss %d; the last acknowledged save %lld\n",
+                trials, duringAutosave, corrupt, lost, torn, paidPlayedTime, roomReturn, falseAlarms,
+                static_cast<long long>(lastAcknowledged));
+    EXPECT_EQ(corrupt + lost, 0);
+    EXPECT_EQ(torn, 0) << "a save is all or nothing";
+    EXPECT_EQ(paidPlayedTime, 0);
+    EXPECT_EQ(roomReturn, 0);
+    EXPECT_EQ(falseAlarms, 0);
+    EXPECT_GT(duringAutosave, trials / 10) << "the kills must reach autosaves";
     EXPECT_GT(lastAcknowledged, trials) << "the children saved before being killed";
 }
 

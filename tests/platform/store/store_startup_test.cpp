@@ -147,7 +147,7 @@ TEST_F(StoreFixture, AStoreWithUnreadableRowsStaysInUseAndIsBackedUpWithoutThem)
         {"a key that is not text", "INSERT INTO prefs VALUES (x'00ff', 2, 'x')"},
     };
     for (const auto& j : junk) {
-        RunSql(path, std::string("DELETE FROM prefs WHERE key NOT IN ('Level', 'Money');") + j.sql);
+        RunSql(path, std::string("DELETE FROM prefs WHERE key = 'NeverRead' OR typeof(key) != 'text';") + j.sql);
         log.clear();
         const int64_t newestBefore = ListBackups(BackupFolderOf(path)).front().sequence;
         auto store = Open();

@@ -1,0 +1,193 @@
+// The browser build's play data reaching the real collector and PostgreSQL: Debian's chromium,
+// headless, plays a copy of the build whose settings name a collector this test starts on a free port
+// of 127.0.0.1 (PostgreSQL comes from tests/collect/with_postgres.sh, HL_TEST_PG_URL). Off by default
+// nothing leaves the page; on, every event is stored once under one install id, numbered without a
+// gap, also across a reload made straight after the presses; off again empties the outbox, forgets
+// the id and sends nothing more; on again starts a new id at 1.
+//
+//   tests/collect/with_postgres.sh node tests/browser/delivery_test.mjs BUILD_WEB_DIR HYBRIDLAB_BINARY
+import { spawn, spawnSync } from 'node:child_process';
+import { cpSync, existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const buildDir = path.resolve(process.argv[2] || path.join(root, 'build-web'));
+const binary = path.resolve(process.argv[3] || path.join(root, 'build/hybridlab'));
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const PG_URL = process.env.HL_TEST_PG_URL;
+const KEY = 'browser-test-key-0123456789';
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const SETTINGS = '/Canvas/Settings#SettingsPanel';
+
+if (!existsSync(path.join(buildDir, 'index.html')) || !existsSync(binary)) {
+  console.log(`delivery test: needs the browser build (${buildDir}) and the native one (${binary})`);
+  process.exit(77);
+}
+if (!PG_URL) {
+  console.log('delivery test: no PostgreSQL; run it through tests/collect/with_postgres.sh');
+  process.exit(1);
+}
+
+let passed = 0, failed = 0;
+function check(ok, what) {
+  if (ok) { passed++; console.log(`  ok   ${what}`); }
+  else { failed++; console.log(`  FAIL ${what}`); }
+  return ok;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+async function until(what, fn, timeout = 20000) {
+  const end = Date.now() + timeout;
+  let last;
+  while (Date.now() < end) {
+    last = await fn();
+    if (last) return last;
+    await sleep(100);
+  }
+  throw new Error(`timed out waiting for ${what} (last: ${JSON.stringify(last)})`);
+}
+function sql(query) {
+  const run = spawnSync('psql', [PG_URL, '-AtX', '-F', ',', '-c', query], { encoding: 'utf8' });
+  if (run.status !== 0) throw new Error(`psql: ${run.stderr}`);
+  return run.stdout.trim();
+}
+
+// A process that prints its address on its first lines: the address, and the process to stop.
+function started(command, args, env, pattern) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(command, args, { env: { ...process.env, ...env }, stdio: ['ignore', 'pipe', 'inherit'] });
+    child.stdout.on('data', (d) => {
+      const m = pattern.exec(String(d));
+      if (m) resolve({ child, port: m[1] });
+    });
+    child.on('exit', (code) => reject(new Error(`${command} stopped (${code})`)));
+  });
+}
+
+async function main() {
+  const collector = await started(binary, ['collect', '--listen', '127.0.0.1:0', '--db', PG_URL],
+                                  { HYBRIDLAB_PARAM_EVENTS_API_KEY: KEY }, /listening on http:\/\/127\.0\.0\.1:(\d+)\//);
+  const site = mkdtempSync(path.join(tmpdir(), 'hybridlab-delivery-'));
+  cpSync(buildDir, site, { recursive: true });
+  writeFileSync(path.join(site, 'settings.json'),
+                JSON.stringify({ analytics_url: `http://127.0.0.1:${collector.port}/v1/events`, param_events_api_key: KEY }));
+  const server = await started('python3', [path.join(root, 'scripts/web_serve.py'), '--root', site, '--port', '0'], {},
+                               /http:\/\/[\d.]+:(\d+)\//);
+  const url = `http://127.0.0.1:${server.port}/`;
+  const profile = mkdtempSync(path.join(tmpdir(), 'hybridlab-chromium-'));
+  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, userDataDir: profile,
+                                           args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'] });
+  try {
+    const page = await browser.newPage();
+    await page.emulate({ viewport: PHONE, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
+    const problems = [];
+    page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+    // Errors, and the outbox's own warnings (a refused batch, a collector that does not answer).
+    page.on('console', (m) => {
+      if (m.type() === 'error' || (m.type() === 'warn' && m.text().startsWith('analytics:'))) problems.push(`console: ${m.text()}`);
+    });
+    const posts = [];
+    page.on('request', (r) => { if (r.url().includes('/v1/events') && r.method() === 'POST') posts.push(r.headers()); });
+    const game = (line) => page.evaluate((l) => window.hybridlab.command(l), line);
+    const outbox = () => page.evaluate(() => new Promise((resolve) => {
+      const r = indexedDB.open('hybridlab-analytics');
+      r.onsuccess = () => {
+        const tx = r.result.transaction(['events', 'meta']);
+        const count = tx.objectStore('events').count(), state = tx.objectStore('meta').get('state');
+        tx.oncomplete = () => { r.result.close(); resolve({ events: count.result, state: state.result || null }); };
+      };
+    }));
+    const start = async () => {
+      await page.waitForFunction(() => window.hybridlab && (window.hybridlab.ready || window.hybridlab.error), { timeout: 30000 });
+      await until('the laboratory', async () => (await game('scene')) === 'ok 1');
+    };
+    // Straight into the laboratory with slot 1 open, as a player who has played a little.
+    await page.goto(url, { waitUntil: 'load' });
+    await start();
+    for (const line of ['pref set Scientist int 1', 'pref set CatContainer int 1', 'pref set SlotPanel1unlocked int 1',
+                        'pref set CatContainerHead int 1', 'pref save', 'load 1']) await game(line);
+    await until('the tap button', async () => (await game('interactable /Canvas/Taps/TapButton')) === 'ok true');
+    const tap = async (n) => {
+      for (let i = 0; i < n; ++i) {
+        const answer = await game('click /Canvas/Taps/TapButton');
+        if (!answer.startsWith('ok')) throw new Error(`a press on the tap button: ${answer}`);
+      }
+    };
+    const stored = () => Number(sql('SELECT count(*) FROM events'));
+    const taps = (id) => Number(sql(`SELECT count(*) FROM events WHERE install_id = '${id}' AND name = 'TAP CLICKED'`));
+
+    console.log('off by default');
+    check((await game(`get ${SETTINGS}.share`)) === 'ok 0', 'the switch is off on a fresh install');
+    await tap(3);
+    await sleep(2500);
+    const off = await outbox();
+    check(off.events === 0 && (!off.state || off.state.installId === ''), `nothing is kept while off (${JSON.stringify(off)})`);
+    check(stored() === 0 && posts.length === 0, 'nothing is sent while off');
+
+    console.log('on');
+    check((await game(`call ${SETTINGS}.ShareSetting`)).startsWith('ok'), 'the switch turns on');
+    const id = (await outbox()).state.installId;
+    check(/^[0-9a-f]{32}$/.test(id), `a random install id is made (${id})`);
+    await tap(5);
+    await until('the presses stored', async () => taps(id) === 5)
+      .catch(async (e) => { throw new Error(`${e.message}: ${JSON.stringify(await page.evaluate(() => window.hybridlab.delivery()))} ${problems.join('; ')} ${sql('SELECT count(*), string_agg(DISTINCT name, \'|\') FROM events')}`); });
+    check(taps(id) === 5, 'the five presses reach the database');
+    await until('the outbox emptied', async () => (await outbox()).events === 0);
+    check(posts.some((h) => h['x-hybridlab-key'] === KEY && h['content-encoding'] === 'gzip'),
+          'batches go gzip with the key in a header');
+    check(posts.every((h) => !JSON.stringify(h).includes('/v1/events?')), 'the key is never in the address');
+
+    console.log('a reload straight after the presses');
+    const before = Number(sql(`SELECT max(seq) FROM events WHERE install_id = '${id}'`));
+    await tap(4);
+    await page.reload({ waitUntil: 'load' });
+    await start();
+    check((await game(`get ${SETTINGS}.share`)) === 'ok 1', 'the switch is still on after the reload');
+    check((await outbox()).state.installId === id, 'the install id is kept over the reload');
+    await until('the presses before the reload stored', async () => taps(id) === 9, 30000).catch(() => null);
+    check(taps(id) === 9, `the four presses made just before the reload are stored (${taps(id)} of 9 presses)`);
+    await until('the outbox emptied after the reload', async () => (await outbox()).events === 0, 20000).catch(() => null);
+    const [rows, distinct, first, last] = sql(`SELECT count(*), count(DISTINCT seq), min(seq), max(seq) FROM events WHERE install_id = '${id}'`).split(',').map(Number);
+    check(rows === distinct && first === 1 && last === rows && last > before,
+          `every event stored once, numbered 1 to ${last} without a gap (${rows} rows, ${distinct} numbers)`);
+    check(Number(sql('SELECT count(DISTINCT install_id) FROM events')) === 1, 'one install id links them, and nothing else');
+    check(Number(sql("SELECT count(*) FROM events WHERE strpos(body::text, install_id) > 0")) === 0,
+          'the install id is in the envelope, not among any event\'s fields');
+
+    console.log('off again');
+    check((await game(`call ${SETTINGS}.ShareSetting`)).startsWith('ok'), 'the switch turns off');
+    const emptied = await outbox();
+    check(emptied.events === 0 && emptied.state.installId === '' && emptied.state.sharing === false,
+          `off empties the outbox and forgets the id (${JSON.stringify(emptied.state)})`);
+    const storedOff = stored(), postsOff = posts.length;
+    await tap(3);
+    await sleep(2500);
+    check(stored() === storedOff && posts.length === postsOff, 'nothing is sent after the switch went off');
+
+    console.log('on again');
+    await game(`call ${SETTINGS}.ShareSetting`);
+    const id2 = (await outbox()).state.installId;
+    check(/^[0-9a-f]{32}$/.test(id2) && id2 !== id, 'on again makes a new install id');
+    await tap(2);
+    await until('the new id\'s presses stored', async () => taps(id2) === 2).catch(() => null);
+    check(taps(id2) === 2 && sql(`SELECT min(seq) FROM events WHERE install_id = '${id2}'`) === '1',
+          'the new id\'s events are stored, numbered from 1');
+    check(problems.length === 0, `no page error or console warning${problems.length ? ': ' + problems.join('; ') : ''}`);
+  } finally {
+    await browser.close();
+    server.child.kill();
+    collector.child.kill('SIGTERM');
+    rmSync(profile, { recursive: true, force: true });
+    rmSync(site, { recursive: true, force: true });
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((e) => {
+  console.log(`  FAIL ${e.message}`);
+  console.log(`${passed} passed, ${failed + 1} failed`);
+  process.exit(1);
+});
