@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Contact sheets of the game's animals, drawn by the game itself:
-#   docs/screenshots/species.png   the 16 species (their whole drawings, rasterised with librsvg)
+#   docs/screenshots/species.png   the 16 species (their whole drawings, painted from their sprite recipes
+#                                  by the window's own rasteriser, librsvg)
 #   docs/screenshots/hybrids.png   the eight lab animals at 0 %, 50 % and 100 % of their parts, as the
 #                                  laboratory draws them (a row per slot, a column per progress)
-# Usage: scripts/contact_sheet.sh [OUT_DIR]   (needs build/hybridlab; runs the window under Xvfb)
+# Usage: scripts/contact_sheet.sh [OUT_DIR]   (needs build/hybridlab and build/contact_sheet; runs the window
+# under Xvfb)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/screenshots}
@@ -44,22 +46,11 @@ SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1080x1920x24" \
   build/hybridlab --data "$work/data" --window 1080x1920 --script "$work/sheet.script" > "$work/answers.txt"
 if grep -q '^error' "$work/answers.txt"; then grep '^error' "$work/answers.txt" >&2; exit 1; fi
 
-# The animal stands in the middle of the lab: a square around it from each screenshot, tiled.
-inputs=()
-for n in 1 2 3 4 5 6 7 8; do for p in 000 050 100; do inputs+=(-i "$work/lab-$n-$p.png"); done; done
-filter=""
-for i in $(seq 0 23); do filter+="[$i:v]crop=400:380:340:460[c$i];"; done
-for i in $(seq 0 23); do filter+="[c$i]"; done
-filter+="xstack=inputs=24:grid=3x8[out]"
-ffmpeg -loglevel error -y "${inputs[@]}" -filter_complex "$filter" -map "[out]" "$out/hybrids.png"
+# The animal stands in the middle of the lab: a box around it from each screenshot, tiled.
+shots=()
+for n in 1 2 3 4 5 6 7 8; do for p in 000 050 100; do shots+=("$work/lab-$n-$p.png"); done; done
+build/contact_sheet tile "$out/hybrids.png" 3 340 460 400 380 "${shots[@]}"
 
-# The species: each whole drawing at 256 pixels on the lab's light panel colour, four rows of four.
-species=(cat bee dog seahorse tiger iguana flamingo dragon panda butterfly horse shark turtle chicken frog kangaroo)
-inputs=()
-for s in "${species[@]}"; do inputs+=(-i "content/drawings/$s/whole.svg"); done
-filter=""
-for i in $(seq 0 15); do filter+="[$i:v]scale=256:256,format=rgba,pad=272:272:8:8:color=0xe8f5fb[c$i];"; done
-for i in $(seq 0 15); do filter+="[c$i]"; done
-filter+="xstack=inputs=16:grid=4x4[out]"
-ffmpeg -loglevel error -y "${inputs[@]}" -filter_complex "$filter" -map "[out]" "$out/species.png"
+# The species: each whole drawing painted from its sprite recipe by the window's rasteriser.
+build/contact_sheet species "$out/species.png" content
 echo "contact sheets: $out/species.png $out/hybrids.png"

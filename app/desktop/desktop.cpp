@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
@@ -725,6 +728,12 @@ bool Desktop::Screenshot(const std::string& file, std::string& error) {
 }  // namespace
 
 int RunDesktop(int argc, char** argv, int firstArg) {
+#ifdef __GLIBC__
+    // One malloc arena for every thread (the pictures' painting helpers, the mixer's, SDL's): an
+    // arena of a thread's own keeps what the thread freed from everyone else, megabytes for a
+    // window that allocates little after its start.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     DesktopFlags flags;
     std::string error;
     if (!ParseDesktopFlags(argc, argv, firstArg, flags, error)) {

@@ -33,7 +33,54 @@ static_assert(offsetof(DrawVertex, color) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(DrawVertex, u) == offsetof(SDL_Vertex, tex_coord));
 static_assert(sizeof(Rgba8) == sizeof(SDL_Color));
 
+bool Contains(const PixelRect& outer, const PixelRect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
 }  // namespace
+
+// The window pixels an item paints over completely, whatever lay there: a fill or a straight copy at
+// full alpha, within the opaque middle of its picture. A pixel of margin on each side, as filtering
+// mixes the pixels at the edge of that middle with their neighbours.
+PixelRect SdlSubmitter::OpaqueArea(const DrawItem& item) {
+    const bool covering = item.color.a == 255 && item.blend != DrawBlend::Add;
+    if (!covering) return {};
+    PixelRect out;
+    if (item.kind == DrawItem::Kind::Fill) {
+        Intersect(item.dst, item.clip, out);
+        return out;
+    }
+    if (item.kind != DrawItem::Kind::Copy || item.flip != kFlipNone || item.src.Empty() || item.dst.Empty()) return {};
+    const SDL_Rect core = CachedSources::Of(item.texture).opaque;
+    PixelRect inSource;
+    if (!Intersect({core.x + 1, core.y + 1, core.w - 2, core.h - 2}, item.src, inSource)) return {};
+    // The source's opaque part, in window pixels.
+    const double sx = static_cast<double>(item.dst.w) / item.src.w, sy = static_cast<double>(item.dst.h) / item.src.h;
+    const int left = item.dst.x + static_cast<int>(std::ceil((inSource.x - item.src.x) * sx)) + 1;
+    const int top = item.dst.y + static_cast<int>(std::ceil((inSource.y - item.src.y) * sy)) + 1;
+    const int right = item.dst.x + static_cast<int>(std::floor((inSource.x + inSource.w - item.src.x) * sx)) - 1;
+    const int bottom = item.dst.y + static_cast<int>(std::floor((inSource.y + inSource.h - item.src.y) * sy)) - 1;
+    if (right <= left || bottom <= top) return {};
+    Intersect({left, top, right - left, bottom - top}, item.clip, out);
+    return out;
+}
+
+std::vector<SdlSubmitter::Cover> SdlSubmitter::CoversIn(const DrawList& list, const PixelRect& area) {
+    std::vector<Cover> out;
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        PixelRect within;
+        if (Overlap(list.items[i].box, area) && Intersect(OpaqueArea(list.items[i]), area, within))
+            out.push_back({i, within});
+    }
+    return out;
+}
+
+bool SdlSubmitter::Hidden(const std::vector<Cover>& covers, size_t item, const PixelRect& seen) {
+    for (auto it = covers.rbegin(); it != covers.rend() && it->item > item; ++it)
+        if (Contains(it->pixels, seen)) return true;
+    return false;
+}
 
 // ----------------------------------------------------------------------------------------------
 // Textures for the walk
@@ -43,7 +90,13 @@ DrawTexture CachedSources::Named(const Texture* t) {
     return {t, t->id, t->width, t->height, t->slice};
 }
 
-DrawTexture CachedSources::Sprite(const std::string& name) { return Named(sprites_.Get(name)); }
+DrawTexture CachedSources::Sprite(const std::string& name) {
+    if (collecting_ && !sprites_.Has(name)) {
+        collected_.push_back(name);
+        return Named(sprites_.Placeholder());
+    }
+    return Named(sprites_.Get(name));
+}
 
 bool CachedSources::Label(const std::string& text, int pixelSize, bool bold, int wrapPixels, Align align,
                           DrawLabel& out) {
@@ -146,9 +199,12 @@ double SdlSubmitter::Submit(const DrawList& list, const std::vector<PixelRect>& 
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderFillRect(renderer_, &sdlArea);
-        for (const DrawItem& item : list.items) {
-            PixelRect clip;
-            if (Overlap(item.box, area) && Intersect(item.clip, area, clip)) Draw(list, item, ToSdl(clip));
+        const std::vector<Cover> covers = CoversIn(list, area);
+        for (size_t i = 0; i < list.items.size(); ++i) {
+            const DrawItem& item = list.items[i];
+            PixelRect clip, seen;
+            if (!Overlap(item.box, area) || !Intersect(item.clip, area, clip) || !Intersect(item.box, clip, seen)) continue;
+            if (!Hidden(covers, i, seen)) Draw(list, item, ToSdl(clip));
         }
     }
     unshownWhole_ |= full;

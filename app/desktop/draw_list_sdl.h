@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,10 @@ class CachedSources : public DrawSources {
 public:
     CachedSources(SpriteCache& sprites, TextCache& texts) : sprites_(sprites), texts_(texts) {}
     DrawTexture Sprite(const std::string& name) override;
+    // While collecting, a sprite not made yet is only noted (drawn as the placeholder), so that a
+    // walk can name every new picture of a frame before they are painted together.
+    void Collect(bool on) { collecting_ = on; }
+    std::vector<std::string> TakeCollected() { return std::exchange(collected_, {}); }
     bool Label(const std::string& text, int pixelSize, bool bold, int wrapPixels, Align align,
                DrawLabel& out) override;
     bool Measure(const std::string& text, int pixelSize, bool bold, int wrapPixels, LabelSize& out) override;
@@ -35,6 +40,8 @@ private:
 
     SpriteCache& sprites_;
     TextCache& texts_;
+    bool collecting_ = false;
+    std::vector<std::string> collected_;
 };
 
 class SdlSubmitter {
@@ -50,7 +57,18 @@ public:
     // (a window uncovered again).
     void Present(bool whole);
 
+    // Pixels an item paints over completely (see OpaqueArea in the source); empty when none.
+    static PixelRect OpaqueArea(const DrawItem& item);
+
 private:
+    // An item drawn later that hides every pixel of `pixels` under it.
+    struct Cover {
+        size_t item;
+        PixelRect pixels;
+    };
+    static std::vector<Cover> CoversIn(const DrawList& list, const PixelRect& area);
+    // Whether an item's `seen` pixels all lie under one item drawn after it: it need not be drawn.
+    static bool Hidden(const std::vector<Cover>& covers, size_t item, const PixelRect& seen);
     void Draw(const DrawList& list, const DrawItem& item, const SDL_Rect& clip);
 
     SDL_Renderer* renderer_;

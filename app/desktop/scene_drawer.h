@@ -33,6 +33,7 @@ public:
     void Advance(float dt) { walk_.Advance(dt); }
 
 private:
+    SpriteCache& sprites_;
     CachedSources sources_;
     SceneWalk walk_;
     SdlSubmitter submitter_;

@@ -1,5 +1,6 @@
 #include "app/desktop/texture.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace hl {
@@ -28,6 +29,7 @@ std::unique_ptr<Texture> MakeTexture(SDL_Renderer* renderer, const Picture& pict
     SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgba.data()), picture.width,
                                                        picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32));
     if (view) out->pixels.reset(SDL_ConvertSurfaceFormat(view.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (out->pixels) out->opaque = OpaqueCore(out->pixels.get());
     return out;
 }
 
@@ -43,7 +45,32 @@ std::unique_ptr<Texture> MakeTexture(SDL_Renderer* renderer, SDL_Surface* surfac
     out->height = surface->h;
     out->id = NextTextureId();
     out->pixels.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (out->pixels) out->opaque = OpaqueCore(out->pixels.get());
     return out;
+}
+
+SDL_Rect OpaqueCore(SDL_Surface* argb) {
+    if (!argb || argb->format->format != SDL_PIXELFORMAT_ARGB8888) return {};
+    const int w = argb->w, h = argb->h;
+    SDL_LockSurface(argb);
+    const auto opaqueWithin = [&](int inset) {
+        for (int y = inset; y < h - inset; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+            for (int x = inset; x < w - inset; ++x)
+                if ((row[x] >> 24) != 0xFF) return false;
+        }
+        return true;
+    };
+    // An inset that works leaves every larger one working too: the smallest is found by halving.
+    int low = 0, high = (std::min(w, h) + 1) / 2;  // high: nothing left, which is trivially opaque
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (opaqueWithin(mid)) high = mid;
+        else low = mid + 1;
+    }
+    SDL_UnlockSurface(argb);
+    if (w - 2 * low <= 0 || h - 2 * low <= 0) return {};
+    return {low, low, w - 2 * low, h - 2 * low};
 }
 
 Picture PictureFromSurface(SDL_Surface* surface) {

@@ -26,12 +26,18 @@ struct Texture {
     int slice = 0;    // nine-slice border in texture pixels
     uint32_t id = 0;  // unique for the life of the process
     SurfacePtr pixels;  // its pixels (ARGB8888), from which scaled copies are made
+    // The largest rectangle about its middle, the same inset from each side, where every pixel is
+    // opaque (empty when there is none): what a picture hides of whatever lies under it.
+    SDL_Rect opaque{0, 0, 0, 0};
     SDL_Texture* get() const { return sdl.get(); }
 };
 
 // A texture with linear filtering from straight-alpha RGBA pixels; null on failure.
 std::unique_ptr<Texture> MakeTexture(SDL_Renderer* renderer, const Picture& picture);
 std::unique_ptr<Texture> MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface);
+
+// The opaque rectangle of ARGB8888 pixels, as Texture::opaque describes it.
+SDL_Rect OpaqueCore(SDL_Surface* argb);
 
 // A picture's pixels from a surface of any format.
 Picture PictureFromSurface(SDL_Surface* surface);

@@ -14,6 +14,7 @@ class Engine;
 class Scene;
 class SceneObject;
 class TimedRoutine;
+class RoutineRunner;
 
 // Declares a component class's registered type name. Put it in the class body; register the class
 // once in its source file with HL_REGISTER_COMPONENT.
@@ -106,7 +107,11 @@ protected:
 private:
     friend class SceneObject;
     friend class Scene;
+    friend class RoutineRunner;
     SceneObject* object_ = nullptr;
+    // How many of its routines wait in the routine runner: a component with none (most of a pooled
+    // copy's, reset on every reuse) is stopped without a look at the runner's list.
+    unsigned routinesRunning_ = 0;
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;

@@ -57,16 +57,14 @@ RoutineRunner::~RoutineRunner() { Clear(); }
 
 void RoutineRunner::Clear() {
     for (auto& e : entries_)
-        if (e.handle) e.handle.destroy();
+        if (e.handle) End(e);
     entries_.clear();
-    owned_.clear();
 }
 
 void RoutineRunner::End(Entry& e) {
     e.handle.destroy();
     e.handle = nullptr;
-    auto it = owned_.find(e.ownerKey);
-    if (it != owned_.end() && --it->second == 0) owned_.erase(it);
+    if (Component* owner = e.owner.get()) --owner->routinesRunning_;
 }
 
 void RoutineRunner::Resume(TimedRoutine::Handle h) {
@@ -100,13 +98,13 @@ void RoutineRunner::Start(Component& owner, TimedRoutine routine) {
         return;
     }
     entries_.push_back({h, Ref<Component>(&owner), &owner});
-    ++owned_[&owner];
+    ++owner.routinesRunning_;
 }
 
 void RoutineRunner::StopOwnedBy(const Component& owner) {
     // A routine cannot be destroyed while it runs: the one running now is stopped when it suspends.
     if (current_ && currentOwner_ == &owner) currentStopped_ = true;
-    if (!owned_.contains(&owner)) return;
+    if (owner.routinesRunning_ == 0) return;
     for (auto& e : entries_) {
         if (e.handle == current_) continue;
         if (e.ownerKey == &owner && e.handle) End(e);

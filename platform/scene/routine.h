@@ -14,7 +14,6 @@
 #include "platform/base/portable.h"
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/ref.h"
@@ -110,10 +109,7 @@ private:
     // Ends an entry's routine and counts it off its owner's.
     void End(Entry& e);
 
-    std::vector<Entry> entries_;
-    // How many routines each owner has in `entries_`: a component with none (most of a pooled
-    // copy's, reset on every reuse) is stopped without a look at the list.
-    std::unordered_map<const Component*, size_t> owned_;
+    std::vector<Entry> entries_;  // each counted on its owner while it waits (routinesRunning_)
     TimedRoutine::Handle current_ = nullptr;
     const Component* currentOwner_ = nullptr;
     bool currentStopped_ = false;

@@ -1,6 +1,7 @@
 #include "platform/scene/scene.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/scene/engine.h"
@@ -110,12 +111,13 @@ SceneObject* Scene::FindPath(std::string_view path) const {
 // Copies of templates
 
 namespace {
-class CopyMap : public RefMapper {
+// Maps a template's objects to their copies through a map of the caller's.
+class MapOfCopies : public RefMapper {
 public:
-    std::unordered_map<const SceneObject*, SceneObject*> objects;
+    explicit MapOfCopies(const std::unordered_map<const SceneObject*, SceneObject*>& objects) : objects_(objects) {}
     SceneObject* MapObject(SceneObject* original) const override {
-        auto it = objects.find(original);
-        return it == objects.end() ? nullptr : it->second;
+        auto it = objects_.find(original);
+        return it == objects_.end() ? nullptr : it->second;
     }
     Component* MapComponent(Component* original) const override {
         SceneObject* copy = MapObject(&original->Object());
@@ -125,6 +127,15 @@ public:
             if (from[i].get() == original) return copy->Components()[i].get();
         return nullptr;
     }
+
+private:
+    const std::unordered_map<const SceneObject*, SceneObject*>& objects_;
+};
+
+class CopyMap : public MapOfCopies {
+public:
+    CopyMap() : MapOfCopies(objects) {}
+    std::unordered_map<const SceneObject*, SceneObject*> objects;
 };
 
 }  // namespace
@@ -212,16 +223,10 @@ SceneObject& Scene::Spawn(const SceneObject& prefab, SceneObject* parent, bool k
         return *copy;
     }
     SceneObject& copy = Instantiate(prefab, parent, keepWorld);
-    PoolEntry entry{Ref<SceneObject>(&copy), Ref<SceneObject>(const_cast<SceneObject*>(&prefab)), {}, false};
-    entry.pairs.emplace_back(entry.prefab, entry.copy);
-    for (size_t i = 0; i < entry.pairs.size(); ++i) {
-        size_t j = 0;
-        for (const auto& child : entry.pairs[i].first->Children()) {
-            if (child->DestroyPending()) continue;
-            SceneObject* to = entry.pairs[i].second->Child(j++);
-            entry.pairs.emplace_back(Ref<SceneObject>(child.get()), Ref<SceneObject>(to));
-        }
-    }
+    PoolEntry entry;
+    entry.copy = &copy;
+    entry.prefab = const_cast<SceneObject*>(&prefab);
+    RecordPoolShape(entry);
     // A slot left by a copy destroyed from outside is used again.
     auto slot = std::find_if(pool_.begin(), pool_.end(), [](const PoolEntry& e) { return !e.copy && !e.free; });
     if (slot == pool_.end()) slot = pool_.insert(pool_.end(), PoolEntry{});
@@ -250,25 +255,56 @@ bool Scene::WaitsInPool(const SceneObject& o) const {
            pool_[index].copy.get() == &o;
 }
 
-bool Scene::ResetToPrefab(PoolEntry& entry) {
-    // Same shape as when it was made, or it is not the prefab's copy any more.
+void Scene::RecordPoolShape(PoolEntry& entry) {
+    entry.pairs.emplace_back(entry.prefab, entry.copy);
+    for (size_t i = 0; i < entry.pairs.size(); ++i) {
+        size_t j = 0;
+        for (const auto& child : entry.pairs[i].first->Children()) {
+            if (child->DestroyPending()) continue;
+            SceneObject* to = entry.pairs[i].second->Child(j++);
+            entry.pairs.emplace_back(Ref<SceneObject>(child.get()), Ref<SceneObject>(to));
+        }
+    }
+    for (const auto& [from, to] : entry.pairs) {
+        entry.copyOf[from.get()] = to.get();
+        for (const auto& c : to->Components()) {
+            entry.types.push_back(&typeid(*c));
+            for (const FieldInfo& field : FieldTable::Of(*c).FieldList())
+                if (field.remap || field.calls) entry.references.emplace_back(Ref<Component>(c.get()), &field);
+        }
+    }
+}
+
+bool Scene::SameShapeAsMade(const PoolEntry& entry) const {
+    size_t type = 0;
     for (const auto& [fromRef, toRef] : entry.pairs) {
         const SceneObject* from = fromRef.get();
         const SceneObject* to = toRef.get();
-        if (!from || !to || to->DestroyPending() || from->Components().size() != to->Components().size())
+        if (!from || !to || to->DestroyPending()) return false;
+        const auto& fromComponents = from->Components();
+        const auto& toComponents = to->Components();
+        if (fromComponents.size() != toComponents.size() || type + toComponents.size() > entry.types.size())
             return false;
+        for (size_t i = 0; i < toComponents.size(); ++i, ++type)
+            if (typeid(*fromComponents[i]) != *entry.types[type] || typeid(*toComponents[i]) != *entry.types[type])
+                return false;
         size_t liveChildren = 0;
         for (const auto& child : from->Children()) liveChildren += child->DestroyPending() ? 0 : 1;
         if (liveChildren != to->ChildCount()) return false;
-        for (size_t i = 0; i < from->Components().size(); ++i)
-            if (std::string_view(from->Components()[i]->TypeName()) != to->Components()[i]->TypeName()) return false;
     }
-    CopyMap map;
+    if (type != entry.types.size()) return false;
+    for (const auto& [component, field] : entry.references)
+        if (!component) return false;
+    return true;
+}
+
+bool Scene::ResetToPrefab(PoolEntry& entry) {
+    // Same shape as when it was made, or it is not the prefab's copy any more.
+    if (!SameShapeAsMade(entry)) return false;
     for (const auto& [fromRef, toRef] : entry.pairs) {
         const SceneObject* from = fromRef.get();
         SceneObject* to = toRef.get();
         if (engine_) engine_->Tweens().KillAll(*to);
-        map.objects[from] = to;
         to->name = from->name;
         to->layer = from->layer;
         to->tag = from->tag;
@@ -277,7 +313,7 @@ bool Scene::ResetToPrefab(PoolEntry& entry) {
         to->rect = from->rect;
         for (size_t i = 0; i < from->Components().size(); ++i) {
             Component& c = *to->Components()[i];
-            c.StopAllRoutines();
+            if (c.routinesRunning_ > 0) c.StopAllRoutines();
             if (!c.AssignFrom(*from->Components()[i])) return false;
             c.started_ = false;  // starts again when shown
         }
@@ -285,7 +321,17 @@ bool Scene::ResetToPrefab(PoolEntry& entry) {
         // notifying anything; the root's own flag is set by Spawn.
         if (to != entry.copy.get()) to->activeSelf_ = from->ActiveSelf();
     }
-    RemapTree(*entry.copy.get(), map);
+    // The values just taken from the prefab point into the prefab: only the reference fields are
+    // pointed back into the copy.
+    const MapOfCopies map(entry.copyOf);
+    for (const auto& [component, field] : entry.references) {
+        Component& c = *component.get();
+        if (field->remap) field->remap(c, map);
+        if (field->calls)
+            for (auto& call : field->calls(c).calls)
+                if (call.target)
+                    if (Component* mapped = map.MapComponent(call.target.get())) call.target = mapped;
+    }
     return true;
 }
 

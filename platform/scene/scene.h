@@ -109,6 +109,12 @@ private:
         Ref<SceneObject> prefab;
         // The prefab's objects and the copy's, pair by pair, as the copy was made.
         std::vector<std::pair<Ref<SceneObject>, Ref<SceneObject>>> pairs;
+        // Found once, when the copy is made, so that taking it again looks nothing up: the component
+        // types pair by pair (the shape a reuse checks), the copy's reference fields (the values that
+        // point back into the copy after it took the prefab's) and where each prefab object's copy is.
+        std::vector<const std::type_info*> types;
+        std::vector<std::pair<Ref<Component>, const FieldInfo*>> references;
+        std::unordered_map<const SceneObject*, SceneObject*> copyOf;
         bool free = false;
     };
 
@@ -120,6 +126,8 @@ private:
     void CompactLists();
     void ApplyDeferredListings();
     bool Attached(const SceneObject& o) const;
+    static void RecordPoolShape(PoolEntry& entry);
+    bool SameShapeAsMade(const PoolEntry& entry) const;
     bool ResetToPrefab(PoolEntry& entry);
     static std::unique_ptr<SceneObject> CopyTree(const SceneObject& original,
                                                  std::unordered_map<const SceneObject*, SceneObject*>& map);

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 
+#include "platform/scene/routine.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/tween.h"
+#include "platform/scene/ui.h"
 #include "scene_test_support.h"
 
 namespace hl {
@@ -147,6 +151,170 @@ TEST_F(UpdateLists, APooledCopyComesBackResetAndStartsAgain) {
     EXPECT_EQ(&scene->Spawn(prefab, b), &second);
     EXPECT_EQ(&scene->Spawn(prefab, b), &again);  // moved to where it is wanted now
     EXPECT_EQ(again.Parent(), b);
+}
+
+// A fly-out's own script: a list of references and a routine that writes its value later.
+class FlyingScript : public Component {
+    HL_COMPONENT(FlyingScript)
+    std::vector<Ref<SceneObject>> marks;
+    float speed = 2;
+    int landed = 0;
+    void Land() { StartRoutine(LandLater()); }
+    TimedRoutine LandLater() {
+        co_await Wait(0.05f);
+        ++landed;
+    }
+    void Describe(Fields& f) override {
+        Component::Describe(f);
+        f.Ref("marks", marks);
+        f.Field("speed", speed);
+        f.Field("landed", landed);
+    }
+};
+HL_REGISTER_COMPONENT(FlyingScript);
+
+// Everything a copy is made of, object by object, as text: its places, shown flags and every field of
+// every component, with each reference written as its place inside the copy ("1.0" the first child's
+// first child) or, outside it, as its path.
+std::string Contents(const SceneObject& root) {
+    std::unordered_map<const SceneObject*, std::string> places;
+    auto number = [&](auto& self, const SceneObject& o, const std::string& place) -> void {
+        places[&o] = place;
+        for (size_t i = 0; i < o.ChildCount(); ++i) self(self, *o.Child(i), place + "." + std::to_string(i));
+    };
+    number(number, root, "0");
+    auto placeOf = [&](const SceneObject* o) {
+        if (!o) return std::string("none");
+        auto it = places.find(o);
+        return it != places.end() ? it->second : "outside " + o->Path();
+    };
+    auto text = [&](auto& self, const Value& v) -> std::string {
+        if (const RefValue* r = v.As<RefValue>())
+            return r->component ? placeOf(&r->component->Object()) + "#" + r->component->TypeName() : placeOf(r->object);
+        if (const ValueList* list = v.As<ValueList>()) {
+            std::string out = "[";
+            for (const Value& item : *list) out += self(self, item) + " ";
+            return out + "]";
+        }
+        return FormatValue(v);
+    };
+    std::ostringstream out;
+    auto write = [&](auto& self, const SceneObject& o) -> void {
+        const Transform& t = o.transform;
+        out << placeOf(&o) << " " << o.name << " layer " << o.layer.Str() << " tag " << o.tag << " shown "
+            << o.ActiveSelf() << " at " << FormatValue(t.localPosition) << " " << FormatValue(t.localEulerAngles)
+            << " " << FormatValue(t.localScale) << " rect " << o.hasRect << " " << FormatValue(o.rect.size) << " "
+            << FormatValue(o.rect.pivot) << " " << o.rect.anchored << " " << FormatValue(o.rect.anchor) << " "
+            << o.rect.fill << "\n";
+        for (const auto& c : o.Components()) {
+            out << "  " << c->TypeName() << " started " << c->HasStarted() << "\n";
+            for (const FieldInfo& field : FieldTable::Of(*c).FieldList()) {
+                out << "    " << field.name << " = ";
+                if (field.calls)
+                    for (const BoundCall& call : field.calls(*c).calls)
+                        out << text(text, Value(RefValue{nullptr, call.target.get()})) << " " << call.action << " "
+                            << FormatValue(Value(call.args)) << "; ";
+                else
+                    out << text(text, field.get(*c));
+                out << "\n";
+            }
+        }
+        for (size_t i = 0; i < o.ChildCount(); ++i) self(self, *o.Child(i));
+    };
+    write(write, root);
+    return out.str();
+}
+
+// A copy taken again from its pool is the copy a fresh one would be, whatever was changed in it while
+// it flew: at once, and after frames in which both are shown (nothing it started lives on).
+TEST_F(UpdateLists, AReusedCopyEqualsAFreshOne) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& copy, UpdateLists& t)> change;
+    };
+    auto script = [](SceneObject& copy) { return copy.GetComponent<FlyingScript>(); };
+    const std::vector<Case> cases = {
+        {"nothing", [](SceneObject&, UpdateLists&) {}},
+        {"values of its components",
+         [&](SceneObject& copy, UpdateLists&) {
+             script(copy)->speed = 9;
+             script(copy)->landed = 3;
+             copy.GetComponent<Recorder>()->value = 99;
+             copy.Child(0)->GetComponent<Text>()->text = "+12";
+             copy.Child(0)->GetComponent<Text>()->color = Color{1, 0, 0, 1};
+             copy.GetComponent<Image>()->SetFill(0.25f);
+             copy.GetComponent<Image>()->sprite = "star";
+             copy.GetComponent<Button>()->SetEnabled(false);
+         }},
+        {"its references, pointed elsewhere",
+         [&](SceneObject& copy, UpdateLists& t) {
+             copy.GetComponent<Recorder>()->other = t.c;
+             script(copy)->marks = {Ref<SceneObject>(t.a), nullptr};
+             copy.GetComponent<Button>()->onClick.calls.clear();
+         }},
+        {"a call added and one aimed outside",
+         [&](SceneObject& copy, UpdateLists& t) {
+             auto& calls = copy.GetComponent<Button>()->onClick.calls;
+             calls.front().target = t.c->GetComponent<Recorder>();
+             calls.push_back({copy.GetComponent<Recorder>(), "Add", {1, 2}});
+         }},
+        {"its places, names and shown flags",
+         [](SceneObject& copy, UpdateLists&) {
+             copy.transform.localPosition = {40, -3, 1};
+             copy.transform.localEulerAngles = {0, 0, 30};
+             copy.transform.localScale = {2, 2, 1};
+             copy.rect.size = {10, 300};
+             copy.Child(0)->rect.anchored = false;
+             copy.Child(0)->name = "Renamed";
+             copy.Child(0)->layer = "Top";
+             copy.Child(0)->tag = "Hot";
+             copy.Child(0)->SetActive(false);
+         }},
+        {"a routine and a tween still running",
+         [&](SceneObject& copy, UpdateLists& t) {
+             script(copy)->Land();
+             t.engine->Tweens().Move(copy, {500, 500, 0}, 1.0f);
+             t.engine->Tweens().Move(*copy.Child(0), {-500, 0, 0}, 1.0f);
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        TearDown();
+        engine = MakeEngine();
+        SetUp();
+        SceneObject& prefab = scene->CreateRoot("FlyOut");
+        prefab.SetActive(false);
+        prefab.hasRect = true;
+        prefab.rect.size = {70, 70};
+        prefab.AddComponent<Image>().sprite = "dna";
+        Recorder& recorder = AddRecorder(prefab, log, "icon");
+        recorder.value = 7;
+        auto& press = prefab.AddComponent<Button>();
+        press.onClick.calls.push_back({&recorder, "Bump", {}});
+        SceneObject& label = prefab.CreateChild("Amount");
+        label.hasRect = true;
+        label.rect.anchored = true;
+        label.transform.localPosition = {0, 62, 0};
+        label.AddComponent<Text>().text = "";
+        auto& flying = prefab.AddComponent<FlyingScript>();
+        flying.marks = {Ref<SceneObject>(&label), Ref<SceneObject>(b)};
+        recorder.other = &label;
+
+        SceneObject& first = scene->Spawn(prefab, a);
+        first.SetActive(true);
+        engine->Frame(0.01f);
+        test.change(first, *this);
+        scene->Despawn(first);
+        SceneObject& again = scene->Spawn(prefab, a);
+        ASSERT_EQ(&again, &first);  // taken again, not made anew
+        SceneObject& fresh = scene->Instantiate(prefab, a);
+        EXPECT_EQ(Contents(again), Contents(fresh));
+        again.SetActive(true);
+        fresh.SetActive(true);
+        for (int frame = 0; frame < 20; ++frame) engine->Frame(0.01f);
+        EXPECT_EQ(Contents(again), Contents(fresh));
+        EXPECT_EQ(script(again)->landed, 0);
+    }
 }
 
 TEST_F(UpdateLists, DespawnOfAnObjectNotFromAPoolDestroysIt) {
