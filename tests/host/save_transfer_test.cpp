@@ -212,7 +212,9 @@ TEST_F(SaveTransfer, APathTypedIntoTheFieldIsEditedAtTheCaretAndImported) {
         ImportTyped({"call " + std::string(kField) + ".SetText " + nlohmann::json(t.path).dump()});
         const bool confirm = Run("shown /Canvas/Settings/ImportConfirm") == "ok true";
         EXPECT_EQ(confirm, *t.message == '\0') << Message();
-        if (*t.message) EXPECT_NE(Message().find(t.message), std::string::npos) << Message();
+        if (*t.message) {
+            EXPECT_NE(Message().find(t.message), std::string::npos) << Message();
+        }
         Ok("call /Canvas/Settings#SaveTransferPanel.CancelImport");
     }
     fs::current_path(cwd);
