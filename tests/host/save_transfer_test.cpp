@@ -74,7 +74,6 @@ struct SaveTransfer : ::testing::Test {
 };
 
 TEST_F(SaveTransfer, ExportedThenImportedTheGameStartsAgainFromTheFile) {
-    Ok("click /Canvas/Rewards/DailyRewards/Window/CloseButton");
     Ok("click /Canvas/Settings/SettingsButton");
     Ok("wait 0.4");
     Ok("pref set Unflushed int 5");  // in memory only: the file holds it too
