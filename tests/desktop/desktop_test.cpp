@@ -804,8 +804,9 @@ TEST_F(DesktopTest, TheShareSwitchPressedInTheSettingsTurnsSharingOnAndOff) {
                                     "load 1", "frames 3", "call @DailyIncoming.ClosePanel",
                                     "frames 3"})
             ASSERT_EQ(window.Send(command), "ok") << command;
-        if (window.Send("shown /Canvas/Rewards/DailyRewards") == "ok true")
+        if (window.Send("shown /Canvas/Rewards/DailyRewards") == "ok true") {
             ASSERT_TRUE(Click(window, "/Canvas/Rewards/DailyRewards/Window/CloseButton"));
+        }
         ASSERT_TRUE(Click(window, "/Canvas/Settings/SettingsButton"));
         ASSERT_EQ(window.Send("wait 0.6"), "ok");
         ASSERT_EQ(window.Send("shown /Canvas/Settings/Panel"), "ok true");
