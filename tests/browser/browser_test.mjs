@@ -544,8 +544,8 @@ async function carriedSaves(browser, url) {
       for (const line of ['pref set Scientist int 1', 'pref set CatContainer int 1', 'pref set SlotPanel1unlocked int 1',
                           'pref set EvolutionTutorial int 4', 'pref set Level int 3', 'load 1', 'wait 2'])
         await game(q, line);
-      await until('the calendar', async () => (await game(q, 'shown /Canvas/Rewards/DailyRewards')) === 'ok true');
-      await tapElement(q, '/Canvas/Rewards/DailyRewards/Window/CloseButton');
+      await until('the laboratory', async () => (await game(q, 'shown /Canvas/Settings/SettingsButton')) === 'ok true');
+      if ((await game(q, 'shown /Canvas/Rewards/DailyRewards')) === 'ok true') await tapElement(q, '/Canvas/Rewards/DailyRewards/Window/CloseButton');
       await tapElement(q, '/Canvas/Settings/SettingsButton');
       await until('the settings', async () => (await game(q, 'shown /Canvas/Settings/Panel/ImportButton')) === 'ok true');
       await sleep(600);
