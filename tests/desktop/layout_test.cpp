@@ -438,6 +438,10 @@ std::vector<ScreenState> States() {
                                            "clock advance 93600", "relaunch", "wait 4", "frames 2"})},
         // The triple-income offer arrives after a minute, beside the reward buttons.
         {"the triple-income offer arrived", Then(lab, {"wait 65", "frames 2"})},
+        // The reward buttons' notes all at once: spins waiting on the wheel, the free DNA claim away,
+        // the five instant diamonds claimed.
+        {"the reward notes", Then(lab, {"wait 31", "pref set Spin int 12",
+                                        "call @InstantDna.AddMoney 150", "set @InstantDiamond.watchingAds 5", "frames 2"})},
     };
     // The tap numbers rising from the tap button, a third of a second after a burst of taps, through
     // the column above it (a completed slot, so that a tap pays and the numbers are figures).
