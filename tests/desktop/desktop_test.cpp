@@ -37,6 +37,7 @@
 #include "app/host/content_check.h"
 #include "platform/scene/content.h"
 #include "platform/store/pref_store.h"
+#include "platform/store/save_file.h"
 #include "platform/store/sqlite_backend.h"
 
 namespace {
@@ -623,10 +624,10 @@ TEST_F(DesktopTest, TheFirstLaunchAndTheFirstPurchaseArePlayedWithTheMouse) {
     EXPECT_EQ(run("shown /Canvas"), "ok true");
     ASSERT_EQ(run("frames 2"), "ok");
 
-    // The daily calendar opened with the laboratory; its close button puts it away for today.
-    EXPECT_EQ(run("shown /Canvas/Rewards/DailyRewards"), "ok true");
-    ASSERT_TRUE(Click(window, "/Canvas/Rewards/DailyRewards/Window/CloseButton"));
+    // The first session's one goal: the tutorial's first step, with no daily calendar over it (the
+    // calendar waits for a later start's time away).
     EXPECT_EQ(run("shown /Canvas/Rewards/DailyRewards"), "ok false");
+    EXPECT_EQ(run("shown /Canvas/Tutorial/EvoHand"), "ok true");
 
     // The first part of slot 1's animal, bought with its price button.
     const std::string part = "/Canvas/Characters/SlotPanel1/Holder/0/Head";
@@ -668,8 +669,9 @@ TEST_F(DesktopTest, TheFirstLaunchAndTheFirstPurchaseArePlayedWithTheMouse) {
 TEST_F(DesktopTest, ABoostAndTheProfessorsDiscountArePlayedWithTheMouse) {
     LiveWindow window(dir_);
     const auto run = [&](const std::string& command) { return window.Send(command); };
+    // Past the tutorial's tap step, after which the auto-upgrade button joins the laboratory.
     for (const char* command : {"pref set Scientist int 1", "pref set CatContainer int 1", "pref set SlotPanel1unlocked int 1",
-                                "load 1", "frames 3", "call @DailyIncoming.ClosePanel"})  // the calendar put away
+                                "pref set EvolutionTutorial int 4", "load 1", "frames 3"})
         ASSERT_EQ(run(command), "ok") << command;
 
     ASSERT_TRUE(Click(window, "/Canvas/Boosts/BoostButtons/AutoUpgrade"));
@@ -710,16 +712,22 @@ TEST_F(DesktopTest, ABoostAndTheProfessorsDiscountArePlayedWithTheMouse) {
 }
 
 // A press on a shown modal panel, its dim or beside it reaches nothing behind: not the tap button
-// under the daily calendar's dim, not the professor in the lab under it, not the multi-buy selector
-// beside the settings. Once the panel is put away the same presses reach them, so the places
-// pressed are the right ones.
+// under the daily calendar's dim, not the professor in the lab under it, not the tap button beside a
+// boost's offer or the settings. Once the panel is put away the same presses reach them, so
+// the places pressed are the right ones. The calendar opens as at a player's return: after the time
+// away is claimed (1 DNA a second, last played 2025-12-01).
 TEST_F(DesktopTest, APressOnAModalPanelsDimReachesNothingBehindIt) {
     LiveWindow window(dir_);
     const auto run = [&](const std::string& command) { return window.Send(command); };
     for (const char* command : {"pref set Scientist int 1", "pref set CatContainer int 1", "pref set SlotPanel1unlocked int 1",
-                                "load 1", "frames 3", "set @ProffesorBoosts.counter 0.05", "wait 2"})
+                                "pref set Gains float 1", "pref set LastTime string \"-8584370164854775808\"", "load 1",
+                                "frames 3", "wait 1.1"})
         ASSERT_EQ(run(command), "ok") << command;
-    ASSERT_EQ(run("shown /Canvas/Rewards/DailyRewards"), "ok true") << "the calendar opens with the laboratory";
+    ASSERT_EQ(run("shown /Canvas/Rewards/DailyRewards"), "ok false") << "the calendar waits for the time away's claim";
+    ASSERT_TRUE(Click(window, "/Popups/GainedMoneyPanel/Window/ClaimButton"));
+    for (const char* command : {"wait 0.3", "set @ProffesorBoosts.counter 0.05", "wait 2"})
+        ASSERT_EQ(run(command), "ok") << command;
+    ASSERT_EQ(run("shown /Canvas/Rewards/DailyRewards"), "ok true") << "the claim opens the calendar";
     ASSERT_EQ(run("get @ProfessorTube.clickBool"), "ok true") << "the professor waits for a press";
     const std::optional<WindowBox> canvas = WindowBox::Parse(run("rect /Canvas"));
     const std::optional<WindowBox> tap = WindowBox::Parse(run("rect /Canvas/Taps/TapButton"));
@@ -757,22 +765,37 @@ TEST_F(DesktopTest, APressOnAModalPanelsDimReachesNothingBehindIt) {
         run("call @ProfessorTube.ClosePanel");
     }
 
-    // Beside the settings panel: the right end of the multi-buy selector, outside the panel.
-    const std::optional<WindowBox> selector = WindowBox::Parse(run("rect /Canvas/WholeSaleButton"));
+    // Beside the settings panel and a boost's offer: the right end of the tap button, outside both.
     const std::optional<WindowBox> panel = WindowBox::Parse(run("rect /Canvas/Settings/Panel"));
-    ASSERT_TRUE(selector && panel);
-    const std::string beside = std::to_string(std::lround(selector->x + selector->w * 0.9f)) + " " +
-                               std::to_string(std::lround(selector->y + selector->h / 2));
-    ASSERT_GT(selector->x + selector->w * 0.9f, panel->x + panel->w) << "the point is beside the panel";
+    ASSERT_TRUE(panel);
+    const float besideX = tap->x + tap->w * 0.92f;
+    const std::string beside = std::to_string(std::lround(besideX)) + " " + std::to_string(std::lround(tap->y + tap->h / 2));
+    ASSERT_GT(besideX, panel->x + panel->w) << "the point is beside the panel";
+    const std::string tapsBefore = run("pref get PressedTap");
+    // Beside a boost's offer, on its dim.
+    ASSERT_EQ(run("wait 1"), "ok");
+    ASSERT_EQ(run("shown /Canvas/Boosts/DiscountPanel"), "ok false") << "the professor's offer is put away";
+    ASSERT_EQ(run("call @AutoUpgrade.OpenPanel"), "ok");
+    ASSERT_EQ(run("wait 0.6"), "ok");
+    ASSERT_EQ(run("shown /Canvas/Boosts/AutoUpgradePanel"), "ok true");
+    const std::optional<WindowBox> offer = WindowBox::Parse(run("rect /Canvas/Boosts/AutoUpgradePanel"));
+    ASSERT_TRUE(offer);
+    ASSERT_GT(besideX, offer->x + offer->w) << "the point is beside the offer";
+    press(beside);
+    EXPECT_EQ(run("pref get PressedTap"), tapsBefore) << "a press beside the offer reached the tap button";
+    EXPECT_EQ(run("shown /Canvas/Boosts/AutoUpgradePanel"), "ok true");
+    ASSERT_TRUE(Click(window, "/Canvas/Boosts/AutoUpgradePanel/CloseButton"));
+    ASSERT_EQ(run("wait 0.6"), "ok");
+    ASSERT_EQ(run("shown /Canvas/Boosts/AutoUpgradePanel"), "ok false");
     ASSERT_TRUE(Click(window, "/Canvas/Settings/SettingsButton"));
     ASSERT_EQ(run("wait 0.6"), "ok");
     ASSERT_EQ(run("shown /Canvas/Settings/Panel"), "ok true");
     press(beside);
-    EXPECT_EQ(run("text /Canvas/WholeSaleButton/Label"), "ok \"x1\"") << "a press beside the settings reached the selector";
+    EXPECT_EQ(run("pref get PressedTap"), tapsBefore) << "a press beside the settings reached the tap button";
     ASSERT_TRUE(Click(window, "/Canvas/Settings/Panel/CloseButton"));
     ASSERT_EQ(run("wait 0.6"), "ok");
     press(beside);
-    EXPECT_EQ(run("text /Canvas/WholeSaleButton/Label"), "ok \"x10\"") << "with the settings closed the press reaches it";
+    EXPECT_NE(run("pref get PressedTap"), tapsBefore) << "with the settings closed the press reaches it";
     ASSERT_EQ(window.Finish(), 0) << ReadFile(dir_ / "stderr.txt");
 }
 
@@ -803,8 +826,9 @@ TEST_F(DesktopTest, TheShareSwitchPressedInTheSettingsTurnsSharingOnAndOff) {
                                     "load 1", "frames 3", "call @DailyIncoming.ClosePanel",
                                     "frames 3"})
             ASSERT_EQ(window.Send(command), "ok") << command;
-        if (window.Send("shown /Canvas/Rewards/DailyRewards") == "ok true")
+        if (window.Send("shown /Canvas/Rewards/DailyRewards") == "ok true") {
             ASSERT_TRUE(Click(window, "/Canvas/Rewards/DailyRewards/Window/CloseButton"));
+        }
         ASSERT_TRUE(Click(window, "/Canvas/Settings/SettingsButton"));
         ASSERT_EQ(window.Send("wait 0.6"), "ok");
         ASSERT_EQ(window.Send("shown /Canvas/Settings/Panel"), "ok true");
@@ -839,6 +863,50 @@ TEST_F(DesktopTest, TheShareSwitchPressedInTheSettingsTurnsSharingOnAndOff) {
 // Drawing: every kind of element at a place the gallery scene puts it
 
 const Rgb kBackground{51, 51, 64};  // the gallery camera's background
+
+// "Import save" played with the mouse and the keyboard: the window's script has no file dialog, so it
+// asks for the path; what the keyboard types (SDL's text input and key events) edits it at the caret,
+// Enter opens it, and a file that is not there is refused with its path.
+TEST_F(DesktopTest, ASavesPathIsTypedWithTheKeyboardAndOpened) {
+    LiveWindow window(dir_);
+    const auto run = [&](const std::string& command) { return window.Send(command); };
+    const fs::path save = dir_ / "carried save.json";
+    std::ofstream(save) << hl::WriteSaveFile({{"Level", int32_t{6}}, {"Diamonds", int32_t{3}}}, "0.1.0", false);
+    for (const char* command : {"pref set Scientist int 1", "pref set CatContainer int 1", "pref set SlotPanel1unlocked int 1",
+                                "pref set EvolutionTutorial int 4", "load 1", "wait 2"})
+        ASSERT_EQ(run(command), "ok") << command;
+    ASSERT_TRUE(Click(window, "/Canvas/Rewards/DailyRewards/Window/CloseButton"));
+    ASSERT_TRUE(Click(window, "/Canvas/Settings/SettingsButton"));
+    ASSERT_EQ(run("wait 0.6"), "ok");
+    ASSERT_TRUE(Click(window, "/Canvas/Settings/Panel/ImportButton"));
+    ASSERT_EQ(run("shown /Canvas/Settings/PathPrompt"), "ok true");
+    const std::string field = "/Canvas/Settings/PathPrompt/Window/Field#TextField";
+    ASSERT_EQ(run("call " + field + ".SetText \"\""), "ok");
+    // Typed in pieces of at most 31 bytes, as SDL hands them over, a slip mended with the keys.
+    std::vector<std::string> typing;
+    const std::string start = (dir_ / "carried").string();
+    for (size_t at = 0; at < start.size(); at += 20) typing.push_back("keyboard " + nlohmann::json(start.substr(at, 20)).dump());
+    for (const std::string& command : typing) ASSERT_EQ(run(command), "ok") << command;
+    for (const std::string& command : std::vector<std::string>{"keyboard \" saXe.json\"", "keyboard home", "keyboard end", "keyboard left",
+                                       "keyboard left", "keyboard left", "keyboard left", "keyboard left", "keyboard left", "keyboard backspace",
+                                       "keyboard \"v\"", "frames 1"})
+        ASSERT_EQ(run(command), "ok") << command;
+    EXPECT_EQ(run("get " + field + ".text"), "ok " + nlohmann::json(save.string()).dump());
+    ASSERT_EQ(run("keyboard enter"), "ok");
+    ASSERT_EQ(run("frames 1"), "ok");
+    EXPECT_EQ(run("shown /Canvas/Settings/ImportConfirm"), "ok true");
+    EXPECT_EQ(run("text /Canvas/Settings/ImportConfirm/Window/Summary").rfind("ok \"Level 6\\n", 0), 0u);
+    ASSERT_TRUE(Click(window, "/Canvas/Settings/ImportConfirm/Window/CancelButton"));
+    // A file that is not there: refused, the field gone.
+    ASSERT_TRUE(Click(window, "/Canvas/Settings/Panel/ImportButton"));
+    ASSERT_EQ(run("call " + field + ".SetText \"/no/such.json\""), "ok");
+    ASSERT_EQ(run("keyboard enter"), "ok");
+    ASSERT_EQ(run("frames 1"), "ok");
+    EXPECT_EQ(run("text /Canvas/Settings/Panel/SaveMessage"), "ok \"Not imported: no file /no/such.json\"");
+    EXPECT_EQ(run("shown /Canvas/Settings/PathPrompt"), "ok false");
+    EXPECT_EQ(run("keyboard \"" + std::string(40, 'x') + "\"").rfind("error usage: keyboard", 0), 0u);
+    EXPECT_EQ(window.Finish(), 0);
+}
 
 TEST_F(DesktopTest, EveryKindOfElementIsDrawnWhereTheSceneSaysAndHiddenOnesAreNot) {
     const Outcome run = PlayScript({"frames 5", Snap("gallery.png")}, GalleryContent());
@@ -1186,8 +1254,6 @@ TEST_F(DesktopTest, TheRoomsArePlayedWithTheMouse) {
         ASSERT_EQ(run(std::string("pref set ") + key), "ok");
     ASSERT_EQ(run("wait 10"), "ok");
     ASSERT_EQ(run("scene"), "ok 1");
-    // The daily calendar opened with the laboratory; its close button puts it away for today.
-    ASSERT_TRUE(Click(window, "/Canvas/Rewards/DailyRewards/Window/CloseButton"));
     ASSERT_TRUE(Click(window, "/Canvas/RoomButtons/TubeRoomButton"));
     ASSERT_EQ(run("frames 2"), "ok");
     ASSERT_EQ(run("scene"), "ok 2");
@@ -1239,7 +1305,6 @@ TEST_F(DesktopTest, TheLuckyWheelVisiblyTurnsAndComesToRest) {
         // Past the tutorial, which hands out spins of its own: the wheel offers its bonus spin.
         // The wheel's button shows 30 s into the start.
         "pref set Scientist int 1", "pref set EvolutionTutorial int 4", "load 1", "wait 31",
-        "click /Canvas/Rewards/DailyRewards/Window/CloseButton",
         "click /Canvas/Rewards/Hud/LeftPanel/LuckyWheelButton", "wait 0.3",
         "rect " + wheel,
         "sounds",
@@ -1252,11 +1317,11 @@ TEST_F(DesktopTest, TheLuckyWheelVisiblyTurnsAndComesToRest) {
         "frames 2", Snap("rest1.png"), "frames 30", Snap("rest2.png"),
     });
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    ASSERT_GE(run.answers.size(), 17u);
-    const std::optional<WindowBox> box = WindowBox::Parse(run.answers[7]);
-    ASSERT_TRUE(box) << run.answers[7];
-    EXPECT_EQ(run.answers[10], "ok [\"luckywheel\"]");
-    EXPECT_EQ(run.answers[16], "ok false");
+    ASSERT_GE(run.answers.size(), 16u);
+    const std::optional<WindowBox> box = WindowBox::Parse(run.answers[6]);
+    ASSERT_TRUE(box) << run.answers[6];
+    EXPECT_EQ(run.answers[9], "ok [\"luckywheel\"]");
+    EXPECT_EQ(run.answers[15], "ok false");
 
     const Shot a = Picture("turning1.png"), b = Picture("turning2.png");
     const Shot c = Picture("rest1.png"), d = Picture("rest2.png");
@@ -1298,9 +1363,10 @@ TEST_F(DesktopTest, AScriptFromStandardInputDrivesTheWindowAndRepeatRunsItsComma
 TEST_F(DesktopTest, AnUnaffordableBuyButtonShakesWhenPressedAndBuysNothing) {
     LiveWindow window(dir_);
     const auto run = [&](const std::string& command) { return window.Send(command); };
-    // Slot 1's cat, with no DNA to spend.
+    // Slot 1's cat, with no DNA to spend, past the tutorial (whose pointing hand would pulse beside the button).
     for (const char* c : {"pref set Scientist int 1", "pref set CatContainer int 1", "pref set SlotPanel1unlocked int 1",
-                                 "wait 10", "call @DailyIncoming.ClosePanel", "frames 30", "set @Money.money 0", "frames 30"})
+                                 "pref set EvolutionTutorial int 4",
+                                 "wait 10", "frames 30", "set @Money.money 0", "frames 30"})
         ASSERT_EQ(run(c), "ok") << c;
     const std::string button = "/Canvas/Characters/SlotPanel1/Holder/CatContainer/Head/BuyButton";
     ASSERT_EQ(run("sprite " + button + "/Dna"), "ok \"dna_grey\"") << "the price is not shown as unaffordable";

@@ -248,6 +248,42 @@ TEST_F(LayoutFixture, AHiddenSpotMayLieOverALabelButNotOverAControl) {
     }
 }
 
+// A tap number rising from the tap button is a text like any other: over a control it is a fault,
+// unless the fly-outs' mask has already cut it away (its column ends below the controls above).
+TEST_F(LayoutFixture, ATapNumberOverAControlIsAFaultUnlessItsMaskCutsItAway) {
+    struct Case {
+        const char* name;
+        float maskTop;  // canvas y of the mask's upper edge (y up)
+        bool fault;
+    };
+    const std::vector<Case> cases{
+        {"the number inside its column, over the button", 1500, true},
+        {"the column ends below the button", 1100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewFixture();
+        SceneObject& canvas = AddCanvas();
+        SceneObject& tech = AddElement(canvas, "Tech", 900, 1200, 210, 122);
+        tech.AddComponent<Image>();
+        tech.AddComponent<Button>();
+        SceneObject& column = AddElement(canvas, "IconPanel", 540, c.maskTop / 2, 1080, c.maskTop);
+        column.AddComponent<Mask>();
+
+        SceneObject& icon = AddElement(column, "TapDna", 900, 1150, 70, 70);
+        icon.AddComponent<Image>().raycastTarget = false;
+        AddText(icon, "Amount", "12.5K", 900, 1210, 240, 56);
+        const std::vector<std::string> faults = Check();
+        if (!c.fault) {
+            EXPECT_EQ(Joined(faults), "");
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+            EXPECT_NE(faults[0].find("/Canvas/IconPanel/TapDna/Amount"), std::string::npos) << faults[0];
+            EXPECT_NE(faults[0].find("/Canvas/Tech "), std::string::npos) << faults[0];
+        }
+    }
+}
+
 // At 390 x 844 the canvas is 1080 x 2337 and a reference pixel is 390 / 1080 of a window pixel: a
 // thumb needs 44 x 44 (122 reference pixels), an eye 12 px text (33).
 TEST_F(LayoutFixture, APhoneNamesASmallButtonAndASmallTextButNotASmallPictureOnABigHitArea) {
@@ -403,6 +439,18 @@ std::vector<ScreenState> States() {
         // The triple-income offer arrives after a minute, beside the reward buttons.
         {"the triple-income offer arrived", Then(lab, {"wait 65", "frames 2"})},
     };
+    // The tap numbers rising from the tap button, a third of a second after a burst of taps, through
+    // the column above it (a completed slot, so that a tap pays and the numbers are figures).
+    states.push_back({"the tap numbers rising",
+                      Then(Then(Then(kAlmostComplete, kCompleted), {"wait 3"}),
+                           {"click /Canvas/Taps/TapButton", "frames 5", "click /Canvas/Taps/TapButton", "frames 5",
+                            "click /Canvas/Taps/TapButton", "frames 10"})});
+    // Each boost's offer slid in over its dim, as its button or professor opens it.
+    for (const char* offer : {"Tapx3", "AutoTap", "AutoUpgrade", "ProfessorTube", "ProffesorGift"})
+        states.push_back({std::string("the offer of ") + offer,
+                          Then(lab, {std::string("call @") + offer + ".OpenPanel", "wait 1", "frames 2"})});
+    // The clock's with its free claim, as it first arrives (its bonus claim takes the same place).
+    states.push_back({"the clock's offer", Then(lab, {"call @ClockBoost.OpenPanel", "wait 1", "frames 2"})});
     for (const char* balance : {"1e9", "1e15", "1e30", "1e36"})
         states.push_back({std::string("a balance of ") + balance,
                           Then(lab, {std::string("set @Money.money ") + balance, "set @Diamond.numberOfDiamond 999999", "frames 2"})});
@@ -448,6 +496,20 @@ protected:
     }
     static constexpr size_t kFewestTexts = 2;
 
+    // What the window lays out of the active scene on the screen of the last Reach.
+    std::vector<LaidOutElement> LaidOut(Vec2 screen) const {
+        MeasuringSources sources(*fonts_);
+        sources.recipes = &host_->App().Eng().GetContent().Sprites();
+        SceneWalk walk(sources);
+        std::vector<LaidOutElement> elements;
+        walk.RecordLayout(&elements);
+        DrawList list;
+        const Scene* scene = host_->App().Eng().ActiveScene();
+        const ViewMapping view = ViewMapping::FitCanvas(static_cast<int>(screen.x), static_cast<int>(screen.y),
+                                                        scene->CanvasSize());
+        walk.Build(scene, view, list);
+        return elements;
+    }
     Vec2 screen_{540, 960};
 
     fs::path data_ = fs::temp_directory_path() / ("hl-layout-test-" + std::to_string(::getpid()));
@@ -502,6 +564,48 @@ TEST_F(Laboratory, EveryModalPanelOpenInTurnIsLaidOutCleanly) {
             ASSERT_EQ(host_->Execute("frames 1"), "ok");
         }
     }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << Joined(faults);
+}
+
+// The tutorial's hints, each step alone as a new player meets them, and the hands that come later (the
+// technology button's at 500000 DNA, the level-up button's once the tutorial is over): a pointing hand
+// lies over no text a player reads, neither the price or label it points at nor a neighbour's.
+TEST_F(Laboratory, APointingHandCoversNoPriceOrLabel) {
+    const auto lab = Then(kIntroduced, kFirstBoxDone);
+    const std::string buy = "click /Canvas/Characters/SlotPanel1/Holder/0/Head/BuyButton";
+    const auto bought = Then(lab, {buy, buy, buy, "wait 2.2"});
+    const std::string tap = "click /Canvas/Taps/TapButton";
+    const struct Case {
+        const char* hand;
+        std::vector<std::string> commands;
+    } cases[] = {
+        {"/Canvas/Tutorial/EvoHand", lab},
+        {"/Canvas/Tutorial/TapHand", bought},
+        {"/Canvas/Tutorial/InstantDnaHand", Then(bought, {tap, tap, tap, "wait 3.2"})},
+        {"/Canvas/Tutorial/TechnologyHand", Then(lab, {"set @Money.money 600000", "frames 2"})},
+        {"/Canvas/Economy/LevelUpHand", Then(bought, {tap, tap, tap, "wait 3.2", "click /Canvas/Rewards/Hud/InstantDnaButton",
+                                                      "frames 1", "click /Canvas/Rewards/InstantDnaPanel/Window/Offer1/ClaimButton",
+                                                      "wait 1"})},
+    };
+    std::vector<std::string> faults;
+    for (const Vec2 screen : kScreens)
+        for (const char* language : {"en", "tr"})
+            for (const Case& c : cases) {
+                const std::string where = std::string(c.hand) + " (" + language + ", " + ScreenName(screen) + ")";
+                ASSERT_TRUE(Reach({c.hand, c.commands}, language, screen)) << where;
+                bool handShown = false;
+                const std::vector<LaidOutElement> elements = LaidOut(screen);
+                for (const LaidOutElement& hand : elements) {
+                    const Image* picture = hand.object->GetComponent<Image>();
+                    if (!picture || picture->sprite != "hand" || hand.isText) continue;
+                    handShown = handShown || hand.object->Path() == c.hand;
+                    for (const LaidOutElement& text : elements)
+                        if (text.isText && text.canvas == hand.canvas && !text.modal && Overlap(hand.box, text.ink))
+                            faults.push_back(where + ": " + hand.object->Path() + " " + FormatBox(hand.box) + " covers " +
+                                             text.object->Path() + " " + FormatBox(text.ink));
+                }
+                EXPECT_TRUE(handShown) << where << ": the hand is not shown";
+            }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << Joined(faults);
 }
 

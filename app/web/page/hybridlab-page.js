@@ -665,7 +665,12 @@
       return new Promise(() => {});
     }
     Object.assign(Module, M);
-    if (M._hl_start() !== 0) return new Promise(() => {});
+    // The game starts in the browser's language where it has phrases for it.
+    const languages = M.allocateUTF8((navigator.languages && navigator.languages.length ? navigator.languages
+                                                                                     : [navigator.language || ""]).join(","));
+    const started = M._hl_start(languages);
+    M._free(languages);
+    if (started !== 0) return new Promise(() => {});
     listen(M);
     run(M);
     // The host's command language, for tests and tools in this page's own context.
