@@ -34,9 +34,11 @@ TimedRoutine StartFromLastLevel::HandOver() {
     const std::shared_ptr<AsyncLoad> load = asyncLoad;  // keeps the load alive for the routine
     if (!load) co_return;
     // A plain pointer in the predicate: GCC 12 destroys non-trivial captures of a lambda inside a
-    // co_await expression twice.
+    // co_await expression twice. The wait is a named local, so the routine's frame holds no lambda
+    // (whose type has no linkage, which GCC warns of when this file is built in a batch).
     AsyncLoad* pending = load.get();
-    co_await WaitUntil{[pending] { return pending->Progress() >= 0.9f; }};
+    WaitUntil loaded{[pending] { return pending->Progress() >= 0.9f; }};
+    co_await loaded;
     co_await Wait(0.2f);
     load->allowSceneActivation = true;
 }

@@ -27,6 +27,10 @@ lines = ["pref set Scientist int 1"]
 for n, c in enumerate(slots, 1):
     lines += ["pref set %s int %d" % (c, n), "pref set SlotPanel%dunlocked int 1" % n]
 lines += ["pref set CharacterFinishedHand int 1", "load 1", "frames 3", "call @DailyIncoming.ClosePanel", "frames 10"]
+# The wandering auto-upgrade button passes over the animal: not drawn for the pictures.
+button = "/Canvas/Boosts/BoostButtons/AutoUpgrade"
+lines += ["set %s%s#Image.enabled false" % (button, part) for part in ("", "/Gauge", "/Flash", "/Icon", "/Backdrop")]
+lines += ["set %s/Backdrop/Time#Text.enabled false" % button]
 for n, c in enumerate(slots, 1):
     parts = [o["name"] for o in load("content/prefabs/evolution/%s_container.json" % c.replace("Container", "").lower())["children"]]
     need = [row["needToFinish"] for row in load("content/tables/slot%d.json" % n)["PurcData"]]
@@ -49,7 +53,7 @@ if grep -q '^error' "$work/answers.txt"; then grep '^error' "$work/answers.txt" 
 # The animal stands in the middle of the lab: a box around it from each screenshot, tiled.
 shots=()
 for n in 1 2 3 4 5 6 7 8; do for p in 000 050 100; do shots+=("$work/lab-$n-$p.png"); done; done
-build/contact_sheet tile "$out/hybrids.png" 3 340 460 400 380 "${shots[@]}"
+build/contact_sheet tile "$out/hybrids.png" 3 340 485 400 355 "${shots[@]}"
 
 # The species: each whole drawing painted from its sprite recipe by the window's rasteriser.
 build/contact_sheet species "$out/species.png" content

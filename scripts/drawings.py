@@ -138,6 +138,9 @@ PART_KIND = {
     "Feet": ("legs", 3, None), "Legs": ("legs", 3, None),
 }
 HEAD_PARTS = {"crown", "snout", "eye"}
+# Moms whose tail is no part of their container: drawn as a piece of its own all the same, so that it
+# sways, there from the start like the flamingo's body.
+OWN_TAIL = {"panda", "turtle"}
 
 
 # ---- The species --------------------------------------------------------------------------------------
@@ -227,7 +230,6 @@ def draw_body(s, pal):
                pal["light"], line=False)
     elif s == "turtle":
         d.ellipse(x, y + 6, 52, 18, pal["main"])
-        d.path("M%g %g Q%g %g %g %g" % (x + 46, y + 6, x + 62, y + 8, x + 56, y + 16), pal["main"])
     elif s == "chicken":
         d.ellipse(x + 2, y - 2, 44, 38, pal["main"])
         d.path("M%g %g L%g %g L%g %g L%g %g Z" % (x + 36, y - 16, x + 60, y - 44, x + 58, y - 8, x + 40, y + 4), pal["main"])
@@ -245,7 +247,6 @@ def draw_body(s, pal):
         d.ellipse(x - 6, y + 8, 24, 11, pal["light"], line=False)
     elif s == "panda":
         d.ellipse(x, y, 52, 38, pal["main"])
-        d.path("M%g %g Q%g %g %g %g" % (x + 50, y - 6, x + 60, y - 10, x + 56, y + 2), INK)
     elif s == "horse":
         d.ellipse(x + 4, y - 4, 54, 30, pal["main"])
         d.path("M%g %g Q%g %g %g %g L%g %g Z" % (x - 46, y - 14, x - 44, y - 34, x - 30, y - 42, x - 18, y - 20), pal["main"])
@@ -583,6 +584,13 @@ def draw_back(part, s, pal):
         elif s == "horse":
             d.path("M%g %g Q%g %g %g %g Q%g %g %g %g L%g %g Z" % (tx - 6, ty - 6, tx + 30, ty - 4, tx + 26, ty + 50,
                    tx + 10, ty + 40, tx + 4, ty + 16, tx - 6, ty + 6), pal["dark"])
+        elif s in ("panda", "turtle"):
+            # Where the body met it before it had a piece of its own, from the body's middle.
+            x, y = a["middle"]
+            if s == "panda":
+                d.path("M%g %g Q%g %g %g %g" % (x + 50, y - 6, x + 60, y - 10, x + 56, y + 2), INK)
+            else:
+                d.path("M%g %g Q%g %g %g %g" % (x + 46, y + 6, x + 62, y + 8, x + 56, y + 16), main)
         elif s == "shark":
             d.path("M%g %g L%g %g Q%g %g %g %g Q%g %g %g %g L%g %g Z" % (tx - 8, ty - 8, tx + 26, ty - 40, tx + 22, ty - 6, tx + 30, ty + 30,
                    tx + 12, ty + 12, tx - 8, ty + 10, tx - 8, ty - 8), main)
@@ -697,7 +705,7 @@ def species_parts():
         names = [p for p, _ in parts]
         if "Body" not in names:
             names.append("Body")
-        out[mom] = names
+        out[mom] = names + (["Tail"] if mom in OWN_TAIL and "Tail" not in names else [])
         out[dad] = names
     return out
 
@@ -801,8 +809,9 @@ def main():
             recipes["%s-%s.%s" % (mom, dad, name)] = {"svg": "drawings/hybrid/%s-%s/%s.svg" % (mom, dad, name),
                                                      "size": [info["pixels"], info["pixels"]]}
         source = {p: (mom if src == "mom" else dad) for p, src in parts}
-        names = [p for p, _ in parts] + ([] if "Body" in source else ["Body"])
+        names = [p for p, _ in parts] + ([] if "Body" in source else ["Body"]) + (["Tail"] if mom in OWN_TAIL else [])
         source.setdefault("Body", mom)
+        source.setdefault("Tail", mom)
         write_whole(os.path.join(OUT, "hybrid", "%s-%s" % (mom, dad), "whole.svg"), figure(mom, P[mom], names, hp, source), 256,
                     "hybridlab: the whole %s-%s" % (mom, dad))
     others = draw_world()
@@ -983,7 +992,7 @@ def write_lab_animals(pieces):
         glow_paths = []
         extra_root = []
         source = dict(parts)
-        names = [p for p, _ in parts] + ([] if "Body" in source else ["Body"])
+        names = [p for p, _ in parts] + ([] if "Body" in source else ["Body"]) + (["Tail"] if mom in OWN_TAIL else [])
         head_ref = None
 
         for part in names:
@@ -1053,8 +1062,9 @@ def write_lab_animals(pieces):
                     for c in (comps if r is o else r["components"]):
                         if c["type"] == "SpriteRenderer":
                             c["materialFloats"] = c["materialFloats"] + IDLE[idle]
-            if part == "Body" and part not in source:
-                # A body that is no part of the container (the flamingo's) is there from the start.
+            if part not in source:
+                # A piece that is no part of the container (the flamingo's body, the panda's tail) is
+                # there from the start.
                 glow_paths.remove("%s/Piece%s#SpriteRenderer" % (obj, part))
                 o["components"] = comps
                 o["position"] = lifted(o["position"])

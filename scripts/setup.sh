@@ -6,9 +6,9 @@ packages=(
   g++ cmake ninja-build pkg-config
   libsqlite3-dev nlohmann-json3-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev librsvg2-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev librsvg2-dev libglib2.0-dev
   fonts-dejavu-core fonts-noto-color-emoji
-  xvfb xauth xdotool
+  xvfb xauth xdotool dbus-daemon
   ffmpeg
   python3-matplotlib
   libcurl4-openssl-dev libcpp-httplib-dev libpq-dev postgresql

@@ -22,7 +22,10 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/desktop/desktop_flags.h"
+#include "app/desktop/portal_file_dialog.h"
 #include "app/desktop/scene_drawer.h"
 #include "app/desktop/showcase_scenes.h"
 #include "app/desktop/sound_player.h"
@@ -109,6 +112,7 @@ private:
     void EnsureConnected();
     std::string MouseCommand(const std::string& args);
     std::string WindowCommand(const std::string& args);
+    std::string KeyboardCommand(const std::string& args);
     // `rect ADDR`: where an interface element is on the window, in the pixels `mouse` takes.
     std::string ElementRect(const std::string& addr);
     int RunRealTime();
@@ -117,6 +121,7 @@ private:
     int RunRecording();
     // Real events, and in a script the ones its `mouse` and `window` commands inject.
     void HandleEvent(const SDL_Event& e, bool injected = false);
+    void TypeKey(int32_t sym);  // an editing key for the focused text field
     void Pointer(Input::Phase phase, int windowX, int windowY);
     // Mouse positions are in window points; drawing is in pixels (more of them on a high-DPI screen).
     float PixelsPerPoint() const;
@@ -281,6 +286,8 @@ bool Desktop::StartGame(std::string& error) {
     options.beforeFirstScene = [this](Engine& engine) { Attach(engine); };
     host_ = std::make_unique<Host>(options);
     if (!host_->Start(error)) return false;
+    // A script or a screenshot plays the same on every machine: its import asks for a typed path.
+    if (flags_.script.empty() && flags_.screenshot.empty()) InstallPortalFileDialog(CurrentSaveTransferHooks());
     if (recorder_) recorder_->Attach(*host_);
     Mark("game");
     return true;
@@ -499,6 +506,9 @@ void Desktop::AddScriptCommands(CommandTable& table) {
                }});
     table.Add({"mouse", "mouse down|move|up X Y", "desktop only: a mouse press, drag or release at window pixels", 3,
                [this](const std::string& args) { return MouseCommand(args); }});
+    table.Add({"keyboard", "keyboard \"TEXT\"|backspace|delete|left|right|home|end|enter",
+               "desktop only: typed text (JSON-quoted) or an editing key, as the keyboard's events", kRestOfLine,
+               [this](const std::string& args) { return KeyboardCommand(args); }});
     table.Add({"window", "window focus-lost|focus-gained|minimised|restored|hidden|shown|close",
                "desktop only: a window event, handled as the real one", 1,
                [this](const std::string& args) { return WindowCommand(args); }});
@@ -534,6 +544,32 @@ std::string Desktop::MouseCommand(const std::string& args) {
     }
     HandleEvent(e, true);
     return "ok";
+}
+
+// SDL's text input and key events, handled as the real ones.
+std::string Desktop::KeyboardCommand(const std::string& args) {
+    static const std::pair<const char*, SDL_Keycode> kKeys[] = {
+        {"backspace", SDLK_BACKSPACE}, {"delete", SDLK_DELETE}, {"left", SDLK_LEFT}, {"right", SDLK_RIGHT},
+        {"home", SDLK_HOME},           {"end", SDLK_END},       {"enter", SDLK_RETURN}};
+    SDL_Event e{};
+    if (!args.empty() && args[0] == '"') {
+        const auto j = nlohmann::json::parse(args, nullptr, false);
+        // SDL hands typed text over in pieces of at most 31 bytes.
+        if (!j.is_string() || j.get<std::string>().size() >= sizeof e.text.text)
+            return "error usage: keyboard \"TEXT\" (JSON-quoted, at most 31 bytes)";
+        e.type = SDL_TEXTINPUT;
+        std::strncpy(e.text.text, j.get<std::string>().c_str(), sizeof e.text.text - 1);
+        HandleEvent(e, true);
+        return "ok";
+    }
+    for (const auto& [name, code] : kKeys)
+        if (args == name) {
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = code;
+            HandleEvent(e, true);
+            return "ok";
+        }
+    return "error usage: keyboard \"TEXT\"|backspace|delete|left|right|home|end|enter";
 }
 
 std::string Desktop::WindowCommand(const std::string& what) {
@@ -618,8 +654,24 @@ void Desktop::HandleEvent(const SDL_Event& e, bool injected) {
             if (host_) input_.Wheel(Eng(), ToCanvas(x, y), static_cast<float>(e.wheel.y) * -80.0f);
             break;
         }
+        // The keyboard, for the text field that has the focus (SDL gives typed text as UTF-8).
+        case SDL_TEXTINPUT:
+            if (host_) Eng().GetInput().QueueText(e.text.text);
+            break;
+        case SDL_KEYDOWN:
+            if (host_) TypeKey(e.key.keysym.sym);
+            break;
         default: break;
     }
+}
+
+void Desktop::TypeKey(int32_t sym) {
+    static const std::pair<SDL_Keycode, Input::Key> kKeys[] = {
+        {SDLK_BACKSPACE, Input::Key::Backspace}, {SDLK_DELETE, Input::Key::Delete}, {SDLK_LEFT, Input::Key::Left},
+        {SDLK_RIGHT, Input::Key::Right},         {SDLK_HOME, Input::Key::Home},     {SDLK_END, Input::Key::End},
+        {SDLK_RETURN, Input::Key::Enter},        {SDLK_KP_ENTER, Input::Key::Enter}};
+    for (const auto& [code, key] : kKeys)
+        if (sym == code) return Eng().GetInput().QueueKey(key);
 }
 
 float Desktop::PixelsPerPoint() const {

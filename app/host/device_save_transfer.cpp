@@ -70,8 +70,16 @@ bool WriteInto(const std::filesystem::path& folder, const std::string& text, std
     return true;
 }
 
-// As `hybridlab save import` reads its FILE: a regular file of at most kMaxSaveFileBytes.
-std::optional<std::string> ReadFrom(const std::filesystem::path& source, std::string& error) {
+// As `hybridlab save import` reads its FILE: a regular file of at most kMaxSaveFileBytes ("~/" is the
+// home folder, as a player types it).
+std::optional<std::string> ReadFrom(std::filesystem::path source, std::string& error) {
+    const std::string typed = source.string();
+    if (const char* home = std::getenv("HOME"); home && *home && (typed == "~" || typed.rfind("~/", 0) == 0))
+        source = std::filesystem::path(home) / typed.substr(std::min<size_t>(2, typed.size()));
+    if (source.empty()) {
+        error = "no file given";
+        return std::nullopt;
+    }
     std::error_code ec;
     if (!std::filesystem::exists(source, ec)) {
         error = "no file " + source.string();
@@ -89,12 +97,22 @@ void InstallDeviceSaveFiles(SaveTransferHooks& hooks) {
     hooks.writeExport = [](const std::string& text, std::string& where, std::string& error) {
         return WriteInto(DocumentsDir(), text, where, error);
     };
-    hooks.chooseImport = [](const SaveTransferHooks::Chosen& done) {
-        const std::filesystem::path source = DocumentsDir() / kCarriedSaveName;
-        std::string error;
-        const std::optional<std::string> text = ReadFrom(source, error);
-        done(text, source.string(), error);
+    // The desktop portal's file dialog where the window has one and a portal answers; else a typed
+    // path, starting from where "Export save" writes.
+    hooks.chooseImport = [](const std::string& title, const SaveTransferHooks::Chosen& done, const SaveTransferHooks::AskPath& ask) {
+        const std::string suggested = (DocumentsDir() / kCarriedSaveName).string();
+        const SaveTransferHooks& current = CurrentSaveTransferHooks();
+        if (!current.fileDialog) return ask(suggested);
+        current.fileDialog(
+            title,
+            [done](const std::string& path) {
+                std::string error;
+                const std::optional<std::string> text = ReadFrom(path, error);
+                done(text, path, error);
+            },
+            [ask, suggested] { ask(suggested); });
     };
+    hooks.readPath = [](const std::string& path, std::string& error) { return ReadFrom(path, error); };
 }
 
 }  // namespace hl

@@ -148,6 +148,7 @@ void GameApp::InstallSaveTransfer() {
     SaveTransferHooks& hooks = CurrentSaveTransferHooks();
     hooks = {};
     InstallDeviceSaveFiles(hooks);
+    hooks.toGame = [queue = gameThread_](std::function<void()> task) { queue->Post(std::move(task)); };
     hooks.replaceAndRestart = [this](std::map<std::string, PrefValue> values) { pendingImport_ = std::move(values); };
     hooks.owner = this;
 }

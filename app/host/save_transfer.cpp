@@ -102,10 +102,39 @@ void SaveTransferPanel::ImportSave() {
     ShowConfirm(false);
     if (!hooks.chooseImport || !hooks.replaceAndRestart)
         return Say(Phrase("save.import.refused", {{"reason", Phrase("save.no_files", {})}}));
+    HidePathPanel();
     Ref<SaveTransferPanel> self(this);
-    hooks.chooseImport([self](const std::optional<std::string>& text, const std::string& where, const std::string& error) {
-        if (self) self->Chosen(text, where, error);
-    });
+    hooks.chooseImport(
+        Phrase("save.import.path.title", {}),
+        [self](const std::optional<std::string>& text, const std::string& where, const std::string& error) {
+            if (self) self->Chosen(text, where, error);
+        },
+        [self](const std::string& suggested) {
+            if (self) self->AskForPath(suggested);
+        });
+}
+
+void SaveTransferPanel::AskForPath(const std::string& suggested) {
+    if (!pathPanel || !pathField) return Say(Phrase("save.import.refused", {{"reason", Phrase("save.no_files", {})}}));
+    pathPanel->SetActive(true);
+    pathField->SetText(suggested);
+    pathField->Focus();
+}
+
+void SaveTransferPanel::HidePathPanel() {
+    if (pathField) pathField->Blur();
+    if (pathPanel) pathPanel->SetActive(false);
+}
+
+void SaveTransferPanel::ImportTypedPath() {
+    if (!pathPanel || !pathPanel->ActiveInHierarchy() || !pathField) return;
+    const std::string path = pathField->text;
+    HidePathPanel();
+    const SaveTransferHooks& hooks = CurrentSaveTransferHooks();
+    if (!hooks.readPath) return Say(Phrase("save.import.refused", {{"reason", Phrase("save.no_files", {})}}));
+    std::string error;
+    const std::optional<std::string> text = hooks.readPath(path, error);
+    Chosen(text, path, error);
 }
 
 // The checks of `hybridlab save import`, then what the file holds, to confirm.
@@ -138,6 +167,7 @@ void SaveTransferPanel::ConfirmImport() {
 void SaveTransferPanel::CancelImport() {
     chosen_.reset();
     ShowConfirm(false);
+    HidePathPanel();
     Say("");
 }
 
@@ -146,9 +176,12 @@ void SaveTransferPanel::Describe(Fields& f) {
     f.Ref("messageText", messageText);
     f.Ref("confirmPanel", confirmPanel);
     f.Ref("summaryText", summaryText);
+    f.Ref("pathPanel", pathPanel);
+    f.Ref("pathField", pathField);
     f.Computed("importChosen", "bool", [](SaveTransferPanel& p) { return Value(p.chosen_.has_value()); });
     f.Action("ExportSave", &SaveTransferPanel::ExportSave);
     f.Action("ImportSave", &SaveTransferPanel::ImportSave);
+    f.Action("ImportTypedPath", &SaveTransferPanel::ImportTypedPath);
     f.Action("ConfirmImport", &SaveTransferPanel::ConfirmImport);
     f.Action("CancelImport", &SaveTransferPanel::CancelImport);
 }

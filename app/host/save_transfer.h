@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/scene/component.h"
+#include "platform/scene/text_field.h"
 #include "platform/scene/ui.h"
 #include "platform/store/clock.h"
 #include "platform/store/pref_store.h"
@@ -40,9 +41,19 @@ struct SaveTransferHooks {
     std::function<bool(const std::string& text, std::string& where, std::string& error)> writeExport;
     std::string exportedPhrase = "save.exported";
     // Lets the player choose a file and hands over its text (or nothing, with why), at once or later;
-    // a choice given up hands over nothing at all.
+    // a choice given up hands over nothing at all. Where no file dialog answers it asks the player to
+    // type the file's path instead, starting from `suggested`, and the panel reads it with readPath.
     using Chosen = std::function<void(std::optional<std::string> text, const std::string& where, const std::string& error)>;
-    std::function<void(Chosen done)> chooseImport;
+    using AskPath = std::function<void(const std::string& suggested)>;
+    std::function<void(const std::string& title, Chosen done, AskPath ask)> chooseImport;
+    std::function<std::optional<std::string>(const std::string& path, std::string& error)> readPath;
+    // A desktop's file dialog titled `title`, filled in by the window: `picked` with the chosen file's path, or
+    // `noDialog` when none answers (both on the game's thread); a dialog closed without a file calls
+    // neither. Empty where there is none (the host): the path is typed.
+    std::function<void(const std::string& title, std::function<void(std::string path)> picked, std::function<void()> noDialog)>
+        fileDialog;
+    // Runs a task on the game's thread before its next frame, from any thread.
+    std::function<void(std::function<void()> task)> toGame;
     // Replaces the store with `values` and starts the game again from it, after the current frame.
     std::function<void(std::map<std::string, PrefValue> values)> replaceAndRestart;
     const void* owner = nullptr;  // the app that filled them in, which empties them when it ends
@@ -61,9 +72,12 @@ class SaveTransferPanel : public Component {
     Ref<Text> messageText;       // where the file went, or why one was refused
     Ref<SceneObject> confirmPanel;  // shows what the chosen file holds, with Import and Cancel
     Ref<Text> summaryText;
+    Ref<SceneObject> pathPanel;  // asks for a file's path where no file dialog answers
+    Ref<TextField> pathField;
 
     void ExportSave();
     void ImportSave();
+    void ImportTypedPath();  // the path typed into `pathField`
     void ConfirmImport();
     void CancelImport();
 
@@ -72,6 +86,8 @@ class SaveTransferPanel : public Component {
 private:
     void Say(const std::string& text);
     void ShowConfirm(bool shown);
+    void AskForPath(const std::string& suggested);
+    void HidePathPanel();
     void Chosen(const std::optional<std::string>& text, const std::string& where, const std::string& error);
     std::string Phrase(const std::string& key, const std::map<std::string, std::string>& slots);
     std::optional<std::map<std::string, PrefValue>> chosen_;

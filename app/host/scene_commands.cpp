@@ -172,6 +172,28 @@ std::string Pointer(Host& host, const std::string& args) {
     return Ok();
 }
 
+// `type "TEXT"`: typed on a keyboard, for the text field that has the focus, at the next frame.
+std::string TypeCommand(Host& host, const std::string& args) {
+    const auto j = nlohmann::json::parse(args, nullptr, /*allow_exceptions=*/false);
+    if (!j.is_string()) return Err("usage: type \"TEXT\" (JSON-quoted)");
+    host.App().Eng().GetInput().QueueText(j.get<std::string>());
+    return Ok();
+}
+
+// `key NAME`: an editing key for the text field that has the focus, at the next frame.
+std::string KeyCommand(Host& host, const std::string& args) {
+    static const std::pair<const char*, Input::Key> kKeys[] = {
+        {"backspace", Input::Key::Backspace}, {"delete", Input::Key::Delete}, {"left", Input::Key::Left},
+        {"right", Input::Key::Right},         {"home", Input::Key::Home},     {"end", Input::Key::End},
+        {"enter", Input::Key::Enter}};
+    for (const auto& [name, key] : kKeys)
+        if (args == name) {
+            host.App().Eng().GetInput().QueueKey(key);
+            return Ok();
+        }
+    return Err("usage: key backspace|delete|left|right|home|end|enter");
+}
+
 nlohmann::json Dump(const SceneObject& o) {
     nlohmann::json j;
     j["name"] = o.name;
@@ -257,6 +279,10 @@ void AddSceneCommands(CommandTable& table, Host& host) {
     table.Add({"pointer", "pointer down|move|up X Y",
                "a pointer event at reference-canvas pixels (1080 x 1920, origin top left), handled in the next frame", 3,
                with(Pointer)});
+    table.Add({"type", "type \"TEXT\"", "text typed for the focused text field (JSON-quoted), handled in the next frame",
+               kRestOfLine, with(TypeCommand)});
+    table.Add({"key", "key backspace|delete|left|right|home|end|enter",
+               "an editing key for the focused text field, handled in the next frame", kRestOfLine, with(KeyCommand)});
     table.Add({"dump", "dump [ADDR]", "a subtree (or the scene) as one line of JSON", kRestOfLine, with(DumpCommand)});
 }
 

@@ -26,7 +26,7 @@ void InstallDeviceSaveFiles(SaveTransferHooks& hooks) {
         return true;
     };
     hooks.exportedPhrase = "save.downloaded";
-    hooks.chooseImport = [](const SaveTransferHooks::Chosen& done) {
+    hooks.chooseImport = [](const std::string&, const SaveTransferHooks::Chosen& done, const SaveTransferHooks::AskPath&) {
         WaitingForFile() = done;
         web::PickFile(kMaxSaveFileBytes);
     };

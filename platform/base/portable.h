@@ -73,7 +73,7 @@ std::string ShortestText(F value) {
 
     std::string scientific = sign + sig.substr(0, 1);
     if (sig.size() > 1) scientific += "." + sig.substr(1);
-    char exp[8];
+    char exp[16];  // room for any int exponent, so the compiler sees nothing cut
     std::snprintf(exp, sizeof exp, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     scientific += exp;
 

@@ -27,9 +27,9 @@ public:                                                                      \
     }                                                                        \
     unsigned Callbacks() const override { return ::hl::CallbacksOf<Type>(); } \
     std::size_t ObjectSize() const override { return sizeof(Type); }         \
-    bool AssignFrom(const ::hl::Component& other) override {                \
+    bool AssignFrom(const ::hl::Component& hlSource) override {             \
         if constexpr (std::is_copy_assignable_v<Type>) {                     \
-            static_cast<Type&>(*this) = static_cast<const Type&>(other);     \
+            static_cast<Type&>(*this) = static_cast<const Type&>(hlSource);  \
             return true;                                                     \
         } else {                                                             \
             return false;                                                    \

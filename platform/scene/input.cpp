@@ -10,6 +10,8 @@ namespace hl {
 
 std::vector<Input::Event> Input::BeginFrame() {
     down_ = up_ = false;
+    typed_ = std::move(typedQueue_);
+    typedQueue_.clear();
     std::vector<Event> events(queued_.begin(), queued_.end());
     queued_.clear();
     return events;

@@ -46,8 +46,25 @@ public:
     std::vector<Event> BeginFrame();
     void Apply(const Event& e, bool overInterface);
 
+    // Typing, for the text field that has the focus: text as the keyboard gives it (UTF-8) and the
+    // keys that edit it, queued by the front end or the host and handed out at the next frame.
+    enum class Key { Backspace, Delete, Left, Right, Home, End, Enter };
+    struct Typed {
+        std::string text;  // empty for a key
+        Key key = Key::Enter;
+    };
+    void QueueText(std::string utf8) { typedQueue_.push_back({std::move(utf8), Key::Enter}); }
+    void QueueKey(Key key) { typedQueue_.push_back({"", key}); }
+    // What was typed for this frame (taken at BeginFrame); what no field takes is dropped.
+    const std::vector<Typed>& TypedThisFrame() const { return typed_; }
+    // The one field that takes what is typed (null: none).
+    const void* TypingFocus() const { return focus_; }
+    void SetTypingFocus(const void* field) { focus_ = field; }
+
 private:
     std::deque<Event> queued_;
+    std::vector<Typed> typedQueue_, typed_;
+    const void* focus_ = nullptr;
     bool down_ = false, held_ = false, up_ = false, overInterface_ = false;
     Vec2 position_;
 };

@@ -36,7 +36,10 @@ TEST_F(MissingReferences, EveryActionAndFrameOfABareComponentIsHarmless) {
         for (const ActionEntry& action : f.ActionList()) {
             // Numbers get a time of a few seconds, references none.
             std::vector<Value> args;
-            for (const std::string& type : action.argTypes) args.push_back(type == "float" ? Value(3.0f) : Value());
+            for (const std::string& type : action.argTypes) {
+                if (type == "float") args.emplace_back(3.0f);
+                else args.emplace_back();
+            }
             Value result;
             std::string error;
             EXPECT_TRUE(action.invoke(std::span<const Value>(args), result, error)) << c->TypeName() << "." << action.name << ": " << error;

@@ -37,6 +37,7 @@
 #include "app/host/content_check.h"
 #include "platform/scene/content.h"
 #include "platform/store/pref_store.h"
+#include "platform/store/save_file.h"
 #include "platform/store/sqlite_backend.h"
 
 namespace {
@@ -803,8 +804,9 @@ TEST_F(DesktopTest, TheShareSwitchPressedInTheSettingsTurnsSharingOnAndOff) {
                                     "load 1", "frames 3", "call @DailyIncoming.ClosePanel",
                                     "frames 3"})
             ASSERT_EQ(window.Send(command), "ok") << command;
-        if (window.Send("shown /Canvas/Rewards/DailyRewards") == "ok true")
+        if (window.Send("shown /Canvas/Rewards/DailyRewards") == "ok true") {
             ASSERT_TRUE(Click(window, "/Canvas/Rewards/DailyRewards/Window/CloseButton"));
+        }
         ASSERT_TRUE(Click(window, "/Canvas/Settings/SettingsButton"));
         ASSERT_EQ(window.Send("wait 0.6"), "ok");
         ASSERT_EQ(window.Send("shown /Canvas/Settings/Panel"), "ok true");
@@ -839,6 +841,50 @@ TEST_F(DesktopTest, TheShareSwitchPressedInTheSettingsTurnsSharingOnAndOff) {
 // Drawing: every kind of element at a place the gallery scene puts it
 
 const Rgb kBackground{51, 51, 64};  // the gallery camera's background
+
+// "Import save" played with the mouse and the keyboard: the window's script has no file dialog, so it
+// asks for the path; what the keyboard types (SDL's text input and key events) edits it at the caret,
+// Enter opens it, and a file that is not there is refused with its path.
+TEST_F(DesktopTest, ASavesPathIsTypedWithTheKeyboardAndOpened) {
+    LiveWindow window(dir_);
+    const auto run = [&](const std::string& command) { return window.Send(command); };
+    const fs::path save = dir_ / "carried save.json";
+    std::ofstream(save) << hl::WriteSaveFile({{"Level", int32_t{6}}, {"Diamonds", int32_t{3}}}, "0.1.0", false);
+    for (const char* command : {"pref set Scientist int 1", "pref set CatContainer int 1", "pref set SlotPanel1unlocked int 1",
+                                "pref set EvolutionTutorial int 4", "load 1", "wait 2"})
+        ASSERT_EQ(run(command), "ok") << command;
+    ASSERT_TRUE(Click(window, "/Canvas/Rewards/DailyRewards/Window/CloseButton"));
+    ASSERT_TRUE(Click(window, "/Canvas/Settings/SettingsButton"));
+    ASSERT_EQ(run("wait 0.6"), "ok");
+    ASSERT_TRUE(Click(window, "/Canvas/Settings/Panel/ImportButton"));
+    ASSERT_EQ(run("shown /Canvas/Settings/PathPrompt"), "ok true");
+    const std::string field = "/Canvas/Settings/PathPrompt/Window/Field#TextField";
+    ASSERT_EQ(run("call " + field + ".SetText \"\""), "ok");
+    // Typed in pieces of at most 31 bytes, as SDL hands them over, a slip mended with the keys.
+    std::vector<std::string> typing;
+    const std::string start = (dir_ / "carried").string();
+    for (size_t at = 0; at < start.size(); at += 20) typing.push_back("keyboard " + nlohmann::json(start.substr(at, 20)).dump());
+    for (const std::string& command : typing) ASSERT_EQ(run(command), "ok") << command;
+    for (const std::string& command : std::vector<std::string>{"keyboard \" saXe.json\"", "keyboard home", "keyboard end", "keyboard left",
+                                       "keyboard left", "keyboard left", "keyboard left", "keyboard left", "keyboard left", "keyboard backspace",
+                                       "keyboard \"v\"", "frames 1"})
+        ASSERT_EQ(run(command), "ok") << command;
+    EXPECT_EQ(run("get " + field + ".text"), "ok " + nlohmann::json(save.string()).dump());
+    ASSERT_EQ(run("keyboard enter"), "ok");
+    ASSERT_EQ(run("frames 1"), "ok");
+    EXPECT_EQ(run("shown /Canvas/Settings/ImportConfirm"), "ok true");
+    EXPECT_EQ(run("text /Canvas/Settings/ImportConfirm/Window/Summary").rfind("ok \"Level 6\\n", 0), 0u);
+    ASSERT_TRUE(Click(window, "/Canvas/Settings/ImportConfirm/Window/CancelButton"));
+    // A file that is not there: refused, the field gone.
+    ASSERT_TRUE(Click(window, "/Canvas/Settings/Panel/ImportButton"));
+    ASSERT_EQ(run("call " + field + ".SetText \"/no/such.json\""), "ok");
+    ASSERT_EQ(run("keyboard enter"), "ok");
+    ASSERT_EQ(run("frames 1"), "ok");
+    EXPECT_EQ(run("text /Canvas/Settings/Panel/SaveMessage"), "ok \"Not imported: no file /no/such.json\"");
+    EXPECT_EQ(run("shown /Canvas/Settings/PathPrompt"), "ok false");
+    EXPECT_EQ(run("keyboard \"" + std::string(40, 'x') + "\"").rfind("error usage: keyboard", 0), 0u);
+    EXPECT_EQ(window.Finish(), 0);
+}
 
 TEST_F(DesktopTest, EveryKindOfElementIsDrawnWhereTheSceneSaysAndHiddenOnesAreNot) {
     const Outcome run = PlayScript({"frames 5", Snap("gallery.png")}, GalleryContent());

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "app/host/host.h"
 #include "app/host/save_transfer.h"
@@ -52,6 +54,17 @@ struct SaveTransfer : ::testing::Test {
         Ok("frames 1");
     }
     std::string Message() { return Run("text /Canvas/Settings/Panel/SaveMessage"); }
+    // With no file dialog (the host has none) the import asks for the path, starting from the export's.
+    void ImportTyped(const std::vector<std::string>& typing = {}) {
+        Ok("call /Canvas/Settings#SaveTransferPanel.ImportSave");
+        ASSERT_EQ(Run("shown /Canvas/Settings/PathPrompt"), "ok true");
+        ASSERT_EQ(Run("get " + std::string(kField) + ".focused"), "ok true");
+        for (const std::string& line : typing) Ok(line);
+        Ok("key enter");
+        Ok("frames 1");
+        EXPECT_EQ(Run("shown /Canvas/Settings/PathPrompt"), "ok false");
+    }
+    static constexpr const char* kField = "/Canvas/Settings/PathPrompt/Window/Field#TextField";
     std::string FileText() {
         std::ifstream in(documents / kCarriedSaveName, std::ios::binary);
         std::stringstream s;
@@ -80,6 +93,10 @@ TEST_F(SaveTransfer, ExportedThenImportedTheGameStartsAgainFromTheFile) {
     Ok("pref save");
     Ok("pref set Unsaved int 1");
     Press("Panel/ImportButton");
+    EXPECT_EQ(Run("shown /Canvas/Settings/PathPrompt"), "ok true");
+    EXPECT_EQ(Run("get " + std::string(kField) + ".text"), "ok \"" + (documents / kCarriedSaveName).string() + "\"");
+    Ok("key enter");
+    Ok("frames 1");
     EXPECT_EQ(Run("shown /Canvas/Settings/ImportConfirm"), "ok true");
     EXPECT_EQ(Run("text /Canvas/Settings/ImportConfirm/Window/Summary"),
               "ok \"Level 7\\n1.23K DNA, 42 diamonds\\nSaved on 2026-03-01 10:00\"");
@@ -121,7 +138,7 @@ TEST_F(SaveTransfer, ABadFileIsRefusedWithItsReasonAndNothingChanges) {
             fs::create_directories(documents);
             std::ofstream(documents / kCarriedSaveName, std::ios::binary) << c.file(sound);
         }
-        Ok("call /Canvas/Settings#SaveTransferPanel.ImportSave");
+        ImportTyped();
         const std::string message = Message();
         EXPECT_NE(message.find("Not imported: "), std::string::npos) << message;
         EXPECT_NE(message.find(c.reason), std::string::npos) << message;
@@ -132,6 +149,75 @@ TEST_F(SaveTransfer, ABadFileIsRefusedWithItsReasonAndNothingChanges) {
         EXPECT_EQ(Run("scene"), "ok 1");
         EXPECT_EQ(Run("pref get Level"), "ok int 7");
     }
+}
+
+// The path field takes what is typed at its caret, UTF-8 a character at a time; Enter imports the path,
+// a path that is no save file is refused with why, "~/" is the home folder, and Cancel imports nothing.
+TEST_F(SaveTransfer, APathTypedIntoTheFieldIsEditedAtTheCaretAndImported) {
+    struct Edit {
+        const char* what;
+        std::vector<std::string> lines;  // after the field was cleared
+        const char* text;
+        int caret;
+    };
+    const Edit edits[] = {
+        {"typed", {"type \"/tmp/a b.json\""}, "/tmp/a b.json", 13},
+        {"backspace at the end", {"type \"abc\"", "key backspace"}, "ab", 2},
+        {"in the middle", {"type \"ac\"", "key left", "type \"b\""}, "abc", 2},
+        {"home, delete and end", {"type \"xabc\"", "key home", "key delete", "key end", "type \"d\""}, "abcd", 4},
+        {"a character of two bytes", {"type \"aış\"", "key backspace", "key left", "key right"}, "aı", 3},
+        {"backspace on nothing", {"key backspace", "key left", "key delete"}, "", 0},
+        {"control characters left out", {"type \"a\\nb\\tc\""}, "abc", 3},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        Ok("call /Canvas/Settings#SaveTransferPanel.ImportSave");
+        Ok("call " + std::string(kField) + ".SetText \"\"");
+        for (const std::string& line : e.lines) Ok(line);
+        Ok("frames 1");
+        EXPECT_EQ(Run("get " + std::string(kField) + ".text"), "ok " + nlohmann::json(e.text).dump());
+        EXPECT_EQ(Run("get " + std::string(kField) + ".caret"), "ok " + std::to_string(e.caret));
+        EXPECT_EQ(Run("text /Canvas/Settings/PathPrompt/Window/Field/Text"),
+                  "ok " + nlohmann::json(std::string(e.text).insert(size_t(e.caret), "|")).dump());
+        Ok("call /Canvas/Settings#SaveTransferPanel.CancelImport");
+        EXPECT_EQ(Run("shown /Canvas/Settings/PathPrompt"), "ok false");
+    }
+    // What is typed while no field has the focus goes nowhere.
+    const std::string before = Run("get " + std::string(kField) + ".text");
+    Ok("type \"lost\"");
+    Ok("frames 1");
+    EXPECT_EQ(Run("get " + std::string(kField) + ".text"), before);
+    EXPECT_EQ(Run("get " + std::string(kField) + ".focused"), "ok false");
+
+    const std::string sound = WriteSaveFile(CurrentValues(host->App().Store()), "0.1.0", false);
+    fs::create_directories(root / "home" / "saves");
+    std::ofstream(root / "home" / "saves" / "carried.json", std::ios::binary) << sound;
+    fs::create_directories(root / "a folder");
+    struct Typed {
+        const char* path;
+        const char* message;  // empty: the file is shown to confirm
+    };
+    const Typed paths[] = {
+        {"~/saves/carried.json", ""},
+        {"", "Not imported: no file given"},
+        {"/no/such/file.json", "Not imported: no file /no/such/file.json"},
+        {"a folder", "is a folder"},
+    };
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const fs::path cwd = fs::current_path();
+    ::setenv("HOME", (root / "home").c_str(), 1);
+    fs::current_path(root);
+    for (const Typed& t : paths) {
+        SCOPED_TRACE(t.path);
+        ImportTyped({"call " + std::string(kField) + ".SetText " + nlohmann::json(t.path).dump()});
+        const bool confirm = Run("shown /Canvas/Settings/ImportConfirm") == "ok true";
+        EXPECT_EQ(confirm, *t.message == '\0') << Message();
+        if (*t.message) EXPECT_NE(Message().find(t.message), std::string::npos) << Message();
+        Ok("call /Canvas/Settings#SaveTransferPanel.CancelImport");
+    }
+    fs::current_path(cwd);
+    ::setenv("HOME", home.c_str(), 1);
+    EXPECT_EQ(Run("scene"), "ok 1");
 }
 
 // The confirmation's date: when the file was made, in the device's zone; for an older file that does not

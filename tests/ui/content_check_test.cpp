@@ -101,7 +101,9 @@ TEST(InterfaceShellContent, TheTurkishPhrasesAreTranslated) {
     const std::set<std::string> shared{"month.3", "month.5"};
     for (const auto& [key, text] : english.items()) {
         ASSERT_TRUE(turkish.contains(key)) << key;
-        if (!shared.count(key)) EXPECT_NE(turkish[key], text) << key << " is the English text";
+        if (!shared.count(key)) {
+            EXPECT_NE(turkish[key], text) << key << " is the English text";
+        }
     }
 }
 
