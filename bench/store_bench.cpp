@@ -75,31 +75,83 @@ struct BenchFolder {
 
 constexpr int kStoreKeys = 2000;  // a well-advanced laboratory, with room to spare
 
-// A save of N changed keys out of a store of 2000: the flush at a pause (500) and a typical
-// frame's worth (10).
-void BM_SaveChangedKeysToSqlite(benchmark::State& state) {
+// A store of 2000 keys on a fresh folder, saved once, as the game opens it: its folder locked or not.
+struct BenchStore {
     BenchFolder folder;
-    if (folder.dir.empty()) return state.SkipWithError("no temporary folder");
-    SqliteBackendOptions options;
-    options.backups = false;
-    PrefStore store(std::make_shared<SqliteBackend>(StorePathIn(folder.dir), options));
+    std::unique_ptr<PrefStore> store;
     std::vector<PrefStore::Key> keys;
-    for (int i = 0; i < kStoreKeys; ++i) {
-        keys.push_back(store.Resolve("CatContainerPart" + std::to_string(i)));
-        store.SetInt(keys.back(), 0);
+    explicit BenchStore(bool lockFolder) {
+        if (folder.dir.empty()) return;
+        SqliteBackendOptions options;
+        options.backups = false;
+        options.lockFolder = lockFolder;
+        store = std::make_unique<PrefStore>(std::make_shared<SqliteBackend>(StorePathIn(folder.dir), options));
+        for (int i = 0; i < kStoreKeys; ++i) {
+            keys.push_back(store->Resolve("CatContainerPart" + std::to_string(i)));
+            store->SetInt(keys.back(), 0);
+        }
+        // The running game's own values of the keys a pause sets.
+        store->SetInt("Scene", 1);
+        store->SetInt("WholeSalePurchase", 10);
+        if (!store->Save()) store.reset();
     }
-    if (!store.Save()) return state.SkipWithError("save failed");
+    void Change(int count, int round) {
+        for (int i = 0; i < count; ++i) store->SetInt(keys[size_t(i)], round);
+    }
+};
+
+// What a pause writes before its flush: the next start a fresh one, its time away measured from now.
+void WritePauseState(PrefStore& store, int round) {
+    const std::string stamp = "2027-01-04T07:" + std::to_string(10 + round / 60 % 50) + ":" + std::to_string(10 + round % 50);
+    store.SetInt("Scene", 0);
+    store.SetInt("WholeSalePurchase", 1);
+    store.SetString("DailyIncomingTime", stamp);
+    store.SetString("LastTime", stamp);
+    store.SetFloat("Gains", float(round) * 0.25f);
+}
+
+// A save of N changed keys out of a store of 2000: the flush at a pause (500) and a typical
+// frame's worth (10); with the folder's lock held, as the game holds it, or not.
+void BM_SaveChangedKeysToSqlite(benchmark::State& state) {
+    BenchStore bench(state.range(1) != 0);
+    if (!bench.store) return state.SkipWithError("no store");
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ++round;
-        for (int i = 0; i < state.range(0); ++i) store.SetInt(keys[size_t(i)], round);
+        bench.Change(int(state.range(0)), ++round);
         state.ResumeTiming();
-        if (!store.Save()) state.SkipWithError("save failed");
+        if (!bench.store->Save()) state.SkipWithError("save failed");
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_SaveChangedKeysToSqlite)->Arg(500)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveChangedKeysToSqlite)
+    ->ArgNames({"keys", "locked"})
+    ->Args({500, 0})->Args({500, 1})->Args({10, 0})->Args({10, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The same N changed keys with the pause's state: a pause's flush on a folder nobody locks (autosave:0,
+// the store as it was before the lock and the autosave), or the autosave on the locked folder
+// (autosave:1: the pause's state written into the flush and taken back in memory, as the game's
+// autosave does it).
+void BM_PauseFlushOrAutosave(benchmark::State& state) {
+    const bool autosave = state.range(1) != 0;
+    BenchStore bench(autosave);
+    if (!bench.store) return state.SkipWithError("no store");
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.Change(int(state.range(0)), ++round);
+        state.ResumeTiming();
+        const bool saved = autosave ? bench.store->SaveWith([&] { WritePauseState(*bench.store, round); })
+                                    : (WritePauseState(*bench.store, round), bench.store->Save());
+        if (!saved) state.SkipWithError("save failed");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PauseFlushOrAutosave)
+    ->ArgNames({"keys", "autosave"})
+    ->Args({500, 0})->Args({500, 1})->Args({10, 0})->Args({10, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The same rows written by SQLite alone (WAL, full sync, one prepared statement, one
 // transaction): the floor the store's save is measured against.

@@ -26,7 +26,7 @@ def load(path):
 lines = ["pref set Scientist int 1"]
 for n, c in enumerate(slots, 1):
     lines += ["pref set %s int %d" % (c, n), "pref set SlotPanel%dunlocked int 1" % n]
-lines += ["pref set CharacterFinishedHand int 1", "load 1", "frames 3", "call @DailyIncoming.ClosePanel", "frames 10"]
+lines += ["pref set CharacterFinishedHand int 1", "load 1", "frames 13"]
 # The wandering auto-upgrade button passes over the animal: not drawn for the pictures.
 button = "/Canvas/Boosts/BoostButtons/AutoUpgrade"
 lines += ["set %s%s#Image.enabled false" % (button, part) for part in ("", "/Gauge", "/Flash", "/Icon", "/Backdrop")]

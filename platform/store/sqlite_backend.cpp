@@ -538,9 +538,19 @@ void SqliteBackend::NoteFailure(int rc, const std::string& what) {
     Notice((rc & 0xff) == SQLITE_FULL ? StoreNoticeKind::DiskFull : StoreNoticeKind::CannotSave);
 }
 
-// What the file holds, kept in step with every write: a store made again on this backend (the game
-// started again) reads what was saved, not nothing.
-std::map<std::string, PrefValue> SqliteBackend::LoadAll() { return loaded_; }
+// What the file holds: what the start read, or, once saves have changed the file, the file read again
+// (a game started again on this backend), so that a save never pays for a copy kept in step.
+std::map<std::string, PrefValue> SqliteBackend::LoadAll() {
+    if (!writtenSinceRead_ || mode_ != Mode::ReadWrite) return loaded_;
+    StoreCheck rows;
+    if (int rc = ReadAllRows(db_, rows); rc != SQLITE_OK) {
+        StoreDevLog("reading " + path_.string() + " again failed: " + sqlite3_errstr(rc));
+        return loaded_;
+    }
+    loaded_ = std::move(rows.values);
+    writtenSinceRead_ = false;
+    return loaded_;
+}
 
 bool SqliteBackend::WriteAll(std::span<const PrefChange> changes) {
     if (heldElsewhere_) return false;
@@ -568,11 +578,7 @@ bool SqliteBackend::WriteAll(std::span<const PrefChange> changes) {
         return false;
     }
     generationFile_.Write(++generation_);
-    for (const PrefChange& change : changes) {
-        if (change.key == kGenerationKey) continue;
-        if (change.value) loaded_.insert_or_assign(std::string(change.key), *change.value);
-        else loaded_.erase(std::string(change.key));
-    }
+    writtenSinceRead_ = true;
     if (failing_) {
         failing_ = false;
         StoreDevLog("saving to " + path_.string() + " works again");
@@ -602,8 +608,7 @@ bool SqliteBackend::ReplaceAll(const std::map<std::string, PrefValue>& values) {
         return false;
     }
     generationFile_.Write(++generation_);
-    loaded_ = values;
-    loaded_.erase(kGenerationKey);
+    writtenSinceRead_ = true;
     return true;
 }
 

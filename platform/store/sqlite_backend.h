@@ -116,6 +116,7 @@ private:
     std::optional<BackupFile> pendingRestore_;
     bool failing_ = false;   // saves fail and the player has been told
     std::map<std::string, PrefValue> loaded_;
+    bool writtenSinceRead_ = false;  // saves changed the file since loaded_ was read
     std::vector<StoreNotice> notices_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

@@ -151,6 +151,22 @@ int BindValue(sqlite3_stmt* stmt, int index, const PrefValue& value) {
     return rc == SQLITE_OK ? BindText(stmt, index + 1, std::get<std::string>(value)) : rc;
 }
 
+int ReadAllRows(sqlite3* db, StoreCheck& into) {
+    Statement select;
+    int rc = Prepare(db, kSelectAllRows, select);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        if (IsGenerationRow(select.get())) {
+            into.generation = sqlite3_column_int64(select.get(), 2);
+            continue;
+        }
+        StoredRow row = ReadRow(select.get());
+        if (row.value) into.values.insert_or_assign(std::move(row.key), std::move(*row.value));
+        else into.badRows.push_back(row.key + ": " + row.problem);
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 StoreCheck CheckStore(sqlite3* db) {
     int64_t appId = 0, version = 0, objects = 0;
     int rc = QueryInt(db, "PRAGMA application_id", appId);
@@ -188,19 +204,8 @@ StoreCheck CheckStore(sqlite3* db) {
 
     StoreCheck check = With(StoreHealth::Sound, "");
     check.version = version;
-    Statement select;
-    rc = Prepare(db, kSelectAllRows, select);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-        rc = SQLITE_OK;
-        if (IsGenerationRow(select.get())) {
-            check.generation = sqlite3_column_int64(select.get(), 2);
-            continue;
-        }
-        StoredRow row = ReadRow(select.get());
-        if (row.value) check.values.insert_or_assign(std::move(row.key), std::move(*row.value));
-        else check.badRows.push_back(row.key + ": " + row.problem);
-    }
-    if (rc != SQLITE_DONE) return Failed(rc, "reading its rows", db);
+    rc = ReadAllRows(db, check);
+    if (rc != SQLITE_OK) return Failed(rc, "reading its rows", db);
     if (!check.badRows.empty()) {
         check.health = StoreHealth::BadRows;
         check.problem = std::to_string(check.badRows.size()) + " unreadable rows, first " +

@@ -97,6 +97,9 @@ struct StoreCheck {
     int sqliteCode = SQLITE_OK;              // the error behind Unreadable
 };
 
+// Reads every row of an open store into `into` (values, badRows, generation): SQLITE_OK, or the error
+// that stopped the reading.
+int ReadAllRows(sqlite3* db, StoreCheck& into);
 // Checks an open connection without writing to it: header, layout, page integrity and rows.
 StoreCheck CheckStore(sqlite3* db);
 // Opens a file read-only and checks it. A missing or zero-length file is Damaged here: it is

@@ -140,10 +140,8 @@ async function main() {
     await until('the laboratory interface', async () => (await game(page, 'shown /Canvas')) === 'ok true');
     await sleep(500);
 
-    // The daily calendar opens with the laboratory; its close button, touched, puts it away for today.
-    await until('the daily calendar', async () => (await game(page, 'shown /Canvas/Rewards/DailyRewards')) === 'ok true');
-    await tapElement(page, '/Canvas/Rewards/DailyRewards/Window/CloseButton');
-    await until('the calendar put away', async () => (await game(page, 'shown /Canvas/Rewards/DailyRewards')) === 'ok false');
+    // The first session has no daily calendar over the laboratory: it waits for a later start.
+    check((await game(page, 'shown /Canvas/Rewards/DailyRewards')) === 'ok false', 'no daily calendar at the first start');
 
     // No black bar: the canvas covers the viewport (headless chromium has no safe areas), the top bar
     // touches its top and the part list ends just above its bottom.
@@ -443,9 +441,6 @@ async function carriedSaves(browser, url) {
     await p.reload({ waitUntil: 'load' });
     await ready(p);
     await until('the laboratory', async () => (await game(p, 'scene')) === 'ok 1');
-    await until('the daily calendar', async () => (await game(p, 'shown /Canvas/Rewards/DailyRewards')) === 'ok true');
-    await tapElement(p, '/Canvas/Rewards/DailyRewards/Window/CloseButton');
-    await until('the calendar put away', async () => (await game(p, 'shown /Canvas/Rewards/DailyRewards')) === 'ok false');
     const openSettings = async () => {
       await tapElement(p, '/Canvas/Settings/SettingsButton');
       await until('the settings panel', async () => (await game(p, 'shown /Canvas/Settings/Panel/ImportButton')) === 'ok true');
@@ -504,8 +499,6 @@ async function carriedSaves(browser, url) {
     const downloads = path.join(work, 'downloads');
     const cdp = await browser.target().createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: c.id });
-    await until('the daily calendar after the import', async () => (await game(p, 'shown /Canvas/Rewards/DailyRewards')) === 'ok true', 5000)
-      .then(() => tapElement(p, '/Canvas/Rewards/DailyRewards/Window/CloseButton'), () => null);
     await game(p, 'pref set FromBrowser string "phone"');
     await openSettings();
     await tapElement(p, '/Canvas/Settings/Panel/ExportButton');

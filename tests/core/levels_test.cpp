@@ -236,6 +236,7 @@ TEST_F(Levels, ClosingTheGainPanelPaysNothing) {
 }
 
 TEST_F(Levels, FirstRunShowsTheLevelUpButtonInsteadOfTheBar) {
+    store->SetInt("EvolutionTutorial", LevelUpIntro::kTutorialDone);
     Build(/*withIntro=*/true);
     EXPECT_TRUE(levelUpButton->ActiveSelf());
     EXPECT_TRUE(hand->ActiveSelf());
@@ -249,6 +250,52 @@ TEST_F(Levels, FirstRunShowsTheLevelUpButtonInsteadOfTheBar) {
     EXPECT_TRUE(levelText->IsEnabled());
     EXPECT_TRUE(levels->GetComponent<Image>()->IsEnabled());
     EXPECT_EQ(levelText->text, "Level 2");
+}
+
+// A first run inside the tutorial keeps the bar, so the tutorial's step is the one goal on screen; the
+// button takes the bar's place when the tutorial ends, unless the first level was finished meanwhile.
+TEST_F(Levels, AFirstRunsButtonWaitsForTheTutorialsEnd) {
+    const struct Case {
+        const char* name;
+        int xpMeanwhile;  // points bought during the tutorial
+        bool claimed;     // the full bar's diamond panel claimed before the tutorial ends
+        bool button;
+    } cases[] = {
+        {"a few purchases", 40, false, true},
+        {"a bar one short of full", 349, false, true},
+        {"the first level finished on the bar", 350, true, false},
+        {"a full bar whose panel waits", 350, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        store->SetInt("EvolutionTutorial", 2);
+        Build(/*withIntro=*/true);
+        EXPECT_FALSE(levelUpButton->ActiveSelf());
+        EXPECT_FALSE(hand->ActiveSelf());
+        EXPECT_TRUE(bar->IsEnabled());
+        levels->AddXpToLevel(c.xpMeanwhile);
+        if (c.claimed) levels->DiamondPanelClicked();
+        Step(1.0f / 60);
+        EXPECT_FALSE(levelUpButton->ActiveSelf()) << "the button came before the tutorial's end";
+        store->SetInt("EvolutionTutorial", LevelUpIntro::kTutorialDone);
+        Step(1.0f / 60);
+        EXPECT_EQ(levelUpButton->ActiveSelf(), c.button);
+        EXPECT_EQ(hand->ActiveSelf(), c.button);
+        EXPECT_EQ(caption->ActiveSelf(), c.button);
+        EXPECT_EQ(bar->IsEnabled(), !c.button);
+    }
+}
+
+// A start inside the tutorial with points on the bar is no first run: the button never comes.
+TEST_F(Levels, AStartInsideTheTutorialWithPointsKeepsTheBar) {
+    store->SetInt("EvolutionTutorial", 1);
+    StartAt(1, 30);
+    Build(/*withIntro=*/true);
+    store->SetInt("EvolutionTutorial", LevelUpIntro::kTutorialDone);
+    Step(1.0f / 60);
+    EXPECT_FALSE(levelUpButton->ActiveSelf());
+    EXPECT_TRUE(bar->IsEnabled());
 }
 
 TEST_F(Levels, LaterRunsKeepTheBar) {

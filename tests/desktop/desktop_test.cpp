@@ -624,10 +624,10 @@ TEST_F(DesktopTest, TheFirstLaunchAndTheFirstPurchaseArePlayedWithTheMouse) {
     EXPECT_EQ(run("shown /Canvas"), "ok true");
     ASSERT_EQ(run("frames 2"), "ok");
 
-    // The daily calendar opened with the laboratory; its close button puts it away for today.
-    EXPECT_EQ(run("shown /Canvas/Rewards/DailyRewards"), "ok true");
-    ASSERT_TRUE(Click(window, "/Canvas/Rewards/DailyRewards/Window/CloseButton"));
+    // The first session's one goal: the tutorial's first step, with no daily calendar over it (the
+    // calendar waits for a later start's time away).
     EXPECT_EQ(run("shown /Canvas/Rewards/DailyRewards"), "ok false");
+    EXPECT_EQ(run("shown /Canvas/Tutorial/EvoHand"), "ok true");
 
     // The first part of slot 1's animal, bought with its price button.
     const std::string part = "/Canvas/Characters/SlotPanel1/Holder/0/Head";
@@ -669,8 +669,9 @@ TEST_F(DesktopTest, TheFirstLaunchAndTheFirstPurchaseArePlayedWithTheMouse) {
 TEST_F(DesktopTest, ABoostAndTheProfessorsDiscountArePlayedWithTheMouse) {
     LiveWindow window(dir_);
     const auto run = [&](const std::string& command) { return window.Send(command); };
+    // Past the tutorial's tap step, after which the auto-upgrade button joins the laboratory.
     for (const char* command : {"pref set Scientist int 1", "pref set CatContainer int 1", "pref set SlotPanel1unlocked int 1",
-                                "load 1", "frames 3", "call @DailyIncoming.ClosePanel"})  // the calendar put away
+                                "pref set EvolutionTutorial int 4", "load 1", "frames 3"})
         ASSERT_EQ(run(command), "ok") << command;
 
     ASSERT_TRUE(Click(window, "/Canvas/Boosts/BoostButtons/AutoUpgrade"));
@@ -713,14 +714,20 @@ TEST_F(DesktopTest, ABoostAndTheProfessorsDiscountArePlayedWithTheMouse) {
 // A press on a shown modal panel, its dim or beside it reaches nothing behind: not the tap button
 // under the daily calendar's dim, not the professor in the lab under it, not the multi-buy selector
 // beside the settings. Once the panel is put away the same presses reach them, so the places
-// pressed are the right ones.
+// pressed are the right ones. The calendar opens as at a player's return: after the time away is
+// claimed (1 DNA a second, last played 2025-12-01).
 TEST_F(DesktopTest, APressOnAModalPanelsDimReachesNothingBehindIt) {
     LiveWindow window(dir_);
     const auto run = [&](const std::string& command) { return window.Send(command); };
     for (const char* command : {"pref set Scientist int 1", "pref set CatContainer int 1", "pref set SlotPanel1unlocked int 1",
-                                "load 1", "frames 3", "set @ProffesorBoosts.counter 0.05", "wait 2"})
+                                "pref set Gains float 1", "pref set LastTime string \"-8584370164854775808\"", "load 1",
+                                "frames 3", "wait 1.1"})
         ASSERT_EQ(run(command), "ok") << command;
-    ASSERT_EQ(run("shown /Canvas/Rewards/DailyRewards"), "ok true") << "the calendar opens with the laboratory";
+    ASSERT_EQ(run("shown /Canvas/Rewards/DailyRewards"), "ok false") << "the calendar waits for the time away's claim";
+    ASSERT_TRUE(Click(window, "/Popups/GainedMoneyPanel/Window/ClaimButton"));
+    for (const char* command : {"wait 0.3", "set @ProffesorBoosts.counter 0.05", "wait 2"})
+        ASSERT_EQ(run(command), "ok") << command;
+    ASSERT_EQ(run("shown /Canvas/Rewards/DailyRewards"), "ok true") << "the claim opens the calendar";
     ASSERT_EQ(run("get @ProfessorTube.clickBool"), "ok true") << "the professor waits for a press";
     const std::optional<WindowBox> canvas = WindowBox::Parse(run("rect /Canvas"));
     const std::optional<WindowBox> tap = WindowBox::Parse(run("rect /Canvas/Taps/TapButton"));
@@ -1232,8 +1239,6 @@ TEST_F(DesktopTest, TheRoomsArePlayedWithTheMouse) {
         ASSERT_EQ(run(std::string("pref set ") + key), "ok");
     ASSERT_EQ(run("wait 10"), "ok");
     ASSERT_EQ(run("scene"), "ok 1");
-    // The daily calendar opened with the laboratory; its close button puts it away for today.
-    ASSERT_TRUE(Click(window, "/Canvas/Rewards/DailyRewards/Window/CloseButton"));
     ASSERT_TRUE(Click(window, "/Canvas/RoomButtons/TubeRoomButton"));
     ASSERT_EQ(run("frames 2"), "ok");
     ASSERT_EQ(run("scene"), "ok 2");
@@ -1285,7 +1290,6 @@ TEST_F(DesktopTest, TheLuckyWheelVisiblyTurnsAndComesToRest) {
         // Past the tutorial, which hands out spins of its own: the wheel offers its bonus spin.
         // The wheel's button shows 30 s into the start.
         "pref set Scientist int 1", "pref set EvolutionTutorial int 4", "load 1", "wait 31",
-        "click /Canvas/Rewards/DailyRewards/Window/CloseButton",
         "click /Canvas/Rewards/Hud/LeftPanel/LuckyWheelButton", "wait 0.3",
         "rect " + wheel,
         "sounds",
@@ -1298,11 +1302,11 @@ TEST_F(DesktopTest, TheLuckyWheelVisiblyTurnsAndComesToRest) {
         "frames 2", Snap("rest1.png"), "frames 30", Snap("rest2.png"),
     });
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    ASSERT_GE(run.answers.size(), 17u);
-    const std::optional<WindowBox> box = WindowBox::Parse(run.answers[7]);
-    ASSERT_TRUE(box) << run.answers[7];
-    EXPECT_EQ(run.answers[10], "ok [\"luckywheel\"]");
-    EXPECT_EQ(run.answers[16], "ok false");
+    ASSERT_GE(run.answers.size(), 16u);
+    const std::optional<WindowBox> box = WindowBox::Parse(run.answers[6]);
+    ASSERT_TRUE(box) << run.answers[6];
+    EXPECT_EQ(run.answers[9], "ok [\"luckywheel\"]");
+    EXPECT_EQ(run.answers[15], "ok false");
 
     const Shot a = Picture("turning1.png"), b = Picture("turning2.png");
     const Shot c = Picture("rest1.png"), d = Picture("rest2.png");
@@ -1344,9 +1348,10 @@ TEST_F(DesktopTest, AScriptFromStandardInputDrivesTheWindowAndRepeatRunsItsComma
 TEST_F(DesktopTest, AnUnaffordableBuyButtonShakesWhenPressedAndBuysNothing) {
     LiveWindow window(dir_);
     const auto run = [&](const std::string& command) { return window.Send(command); };
-    // Slot 1's cat, with no DNA to spend.
+    // Slot 1's cat, with no DNA to spend, past the tutorial (whose pointing hand would pulse beside the button).
     for (const char* c : {"pref set Scientist int 1", "pref set CatContainer int 1", "pref set SlotPanel1unlocked int 1",
-                                 "wait 10", "call @DailyIncoming.ClosePanel", "frames 30", "set @Money.money 0", "frames 30"})
+                                 "pref set EvolutionTutorial int 4",
+                                 "wait 10", "frames 30", "set @Money.money 0", "frames 30"})
         ASSERT_EQ(run(c), "ok") << c;
     const std::string button = "/Canvas/Characters/SlotPanel1/Holder/CatContainer/Head/BuyButton";
     ASSERT_EQ(run("sprite " + button + "/Dna"), "ok \"dna_grey\"") << "the price is not shown as unaffordable";

@@ -448,6 +448,20 @@ protected:
     }
     static constexpr size_t kFewestTexts = 2;
 
+    // What the window lays out of the active scene on the screen of the last Reach.
+    std::vector<LaidOutElement> LaidOut(Vec2 screen) const {
+        MeasuringSources sources(*fonts_);
+        sources.recipes = &host_->App().Eng().GetContent().Sprites();
+        SceneWalk walk(sources);
+        std::vector<LaidOutElement> elements;
+        walk.RecordLayout(&elements);
+        DrawList list;
+        const Scene* scene = host_->App().Eng().ActiveScene();
+        const ViewMapping view = ViewMapping::FitCanvas(static_cast<int>(screen.x), static_cast<int>(screen.y),
+                                                        scene->CanvasSize());
+        walk.Build(scene, view, list);
+        return elements;
+    }
     Vec2 screen_{540, 960};
 
     fs::path data_ = fs::temp_directory_path() / ("hl-layout-test-" + std::to_string(::getpid()));
@@ -502,6 +516,48 @@ TEST_F(Laboratory, EveryModalPanelOpenInTurnIsLaidOutCleanly) {
             ASSERT_EQ(host_->Execute("frames 1"), "ok");
         }
     }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << Joined(faults);
+}
+
+// The tutorial's hints, each step alone as a new player meets them, and the hands that come later (the
+// technology button's at 500000 DNA, the level-up button's once the tutorial is over): a pointing hand
+// lies over no text a player reads, neither the price or label it points at nor a neighbour's.
+TEST_F(Laboratory, APointingHandCoversNoPriceOrLabel) {
+    const auto lab = Then(kIntroduced, kFirstBoxDone);
+    const std::string buy = "click /Canvas/Characters/SlotPanel1/Holder/0/Head/BuyButton";
+    const auto bought = Then(lab, {buy, buy, buy, "wait 2.2"});
+    const std::string tap = "click /Canvas/Taps/TapButton";
+    const struct Case {
+        const char* hand;
+        std::vector<std::string> commands;
+    } cases[] = {
+        {"/Canvas/Tutorial/EvoHand", lab},
+        {"/Canvas/Tutorial/TapHand", bought},
+        {"/Canvas/Tutorial/InstantDnaHand", Then(bought, {tap, tap, tap, "wait 3.2"})},
+        {"/Canvas/Tutorial/TechnologyHand", Then(lab, {"set @Money.money 600000", "frames 2"})},
+        {"/Canvas/Economy/LevelUpHand", Then(bought, {tap, tap, tap, "wait 3.2", "click /Canvas/Rewards/Hud/InstantDnaButton",
+                                                      "frames 1", "click /Canvas/Rewards/InstantDnaPanel/Window/Offer1/ClaimButton",
+                                                      "wait 1"})},
+    };
+    std::vector<std::string> faults;
+    for (const Vec2 screen : kScreens)
+        for (const char* language : {"en", "tr"})
+            for (const Case& c : cases) {
+                const std::string where = std::string(c.hand) + " (" + language + ", " + ScreenName(screen) + ")";
+                ASSERT_TRUE(Reach({c.hand, c.commands}, language, screen)) << where;
+                bool handShown = false;
+                const std::vector<LaidOutElement> elements = LaidOut(screen);
+                for (const LaidOutElement& hand : elements) {
+                    const Image* picture = hand.object->GetComponent<Image>();
+                    if (!picture || picture->sprite != "hand" || hand.isText) continue;
+                    handShown = handShown || hand.object->Path() == c.hand;
+                    for (const LaidOutElement& text : elements)
+                        if (text.isText && text.canvas == hand.canvas && !text.modal && Overlap(hand.box, text.ink))
+                            faults.push_back(where + ": " + hand.object->Path() + " " + FormatBox(hand.box) + " covers " +
+                                             text.object->Path() + " " + FormatBox(text.ink));
+                }
+                EXPECT_TRUE(handShown) << where << ": the hand is not shown";
+            }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << Joined(faults);
 }
 

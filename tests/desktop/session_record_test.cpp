@@ -104,7 +104,6 @@ TEST_F(RecordedSessionTest, TheWindowsSessionReplaysInTheHostToTheSameStoreAndSc
                              "frames 2"})
         probe.Execute(line);
     ASSERT_EQ(probe.Execute("pref get Scientist"), "ok int 1");
-    const WindowPoint closeDaily = WindowCentreOf(probe, "/Canvas/Rewards/DailyRewards/Window/CloseButton");
     const WindowPoint tap = WindowCentreOf(probe, "/Canvas/Taps/TapButton");
     const WindowPoint buy = WindowCentreOf(probe, "/Canvas/Characters/SlotPanel1/Holder/0/Head/BuyButton");
     ASSERT_GT(tap.y, 0);
@@ -130,7 +129,6 @@ TEST_F(RecordedSessionTest, TheWindowsSessionReplaysInTheHostToTheSameStoreAndSc
     Click(window, middle, 1.0);
     Click(window, select, 5.5);  // the mom's reel, then the dad's
     Click(window, select, 7.0);
-    Click(window, closeDaily, 0.5);  // the daily calendar opened with the laboratory
     for (int i = 0; i < 5; ++i) Click(window, tap, 0.2);
     for (int i = 0; i < 2; ++i) Click(window, buy, 0.4);
     Xdotool("windowunmap " + window);  // the app goes to the background and comes back

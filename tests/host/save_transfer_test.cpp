@@ -74,7 +74,6 @@ struct SaveTransfer : ::testing::Test {
 };
 
 TEST_F(SaveTransfer, ExportedThenImportedTheGameStartsAgainFromTheFile) {
-    Ok("click /Canvas/Rewards/DailyRewards/Window/CloseButton");
     Ok("click /Canvas/Settings/SettingsButton");
     Ok("wait 0.4");
     Ok("pref set Unflushed int 5");  // in memory only: the file holds it too
@@ -212,7 +211,9 @@ TEST_F(SaveTransfer, APathTypedIntoTheFieldIsEditedAtTheCaretAndImported) {
         ImportTyped({"call " + std::string(kField) + ".SetText " + nlohmann::json(t.path).dump()});
         const bool confirm = Run("shown /Canvas/Settings/ImportConfirm") == "ok true";
         EXPECT_EQ(confirm, *t.message == '\0') << Message();
-        if (*t.message) EXPECT_NE(Message().find(t.message), std::string::npos) << Message();
+        if (*t.message) {
+            EXPECT_NE(Message().find(t.message), std::string::npos) << Message();
+        }
         Ok("call /Canvas/Settings#SaveTransferPanel.CancelImport");
     }
     fs::current_path(cwd);

@@ -134,6 +134,7 @@ TEST(Soak, ADayOfPlayAndAHundredThousandTapsLeaveMemoryAndTheSceneAsTheyWere) {
         return answer;
     };
     run("pref set Scientist int 8");
+    run("pref set EvolutionTutorial int 4");  // past the tutorial, whose tap step brings the auto-upgrade button
     const char* animals[] = {"CatContainer",    "DogContainer",   "TigerContainer", "FlamingoContainer",
                              "TurtleContainer", "PandaContainer", "FrogContainer",  "HorseContainer"};
     for (int slot = 1; slot <= 8; ++slot) {

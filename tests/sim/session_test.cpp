@@ -105,8 +105,6 @@ protected:
         press("@BoxSelector/SelectButton");
         run(6);
         ASSERT_EQ(host.Execute("pref get Scientist"), "ok int 1");
-        // The daily calendar opened with the laboratory; its close button puts it away for today.
-        press("/Canvas/Rewards/DailyRewards/Window/CloseButton");
         for (int i = 0; i < 6; ++i) press("/Canvas/Taps/TapButton");
         for (int i = 0; i < 3; ++i) press("/Canvas/Characters/SlotPanel1/Holder/0/Head/BuyButton");
         EXPECT_EQ(host.Execute("get /Canvas/Characters/SlotPanel1/Holder/0/Head#ProductClass.owned"), "ok 3");
