@@ -55,15 +55,17 @@ def main():
     milestones = rows(os.path.join(report, "milestones.csv"))
     if milestones:
         names = [r["milestone"] for r in milestones]
-        fig, ax = plt.subplots(figsize=(9, 0.45 * len(names) + 1.5))
+        fig, ax = plt.subplots(figsize=(9, 0.55 * len(names) + 1.5))
         y = range(len(names))
         med = [float(r["median_minutes"]) / 60 for r in milestones]
         lo = [med[i] - float(r["p25_minutes"]) / 60 for i, r in enumerate(milestones)]
         hi = [float(r["p75_minutes"]) / 60 - med[i] for i, r in enumerate(milestones)]
         ax.errorbar(med, y, xerr=[lo, hi], fmt="o", color="black", label="players' median (quartiles)")
         markers = {"idle": "s", "tapper": "^", "engaged": "D"}
+        # Each profile a little above or below its row, so that none hides under the players' median.
+        offsets = {"idle": -0.3, "tapper": 0.17, "engaged": 0.34}
         for profile, times in sim.items():
-            pts = [(times[n] / 60, i) for i, n in enumerate(names) if n in times]
+            pts = [(times[n] / 60, i + offsets[profile]) for i, n in enumerate(names) if n in times]
             if pts:
                 ax.scatter([p[0] for p in pts], [p[1] for p in pts], marker=markers[profile], label=f"simulator: {profile}")
         ax.set_yticks(list(y))
@@ -71,9 +73,10 @@ def main():
         ax.set_xscale("log")
         ax.set_xlabel("hours since the first event (log scale)")
         ax.set_title("Time to each slot and animal")
-        ax.legend(loc="lower right", fontsize=8)
+        # Under the plot, where it covers no marker.
+        ax.legend(loc="upper center", bbox_to_anchor=(0.5, -0.6 / (0.55 * len(names) + 1.5)), ncol=4, fontsize=8)
         fig.tight_layout()
-        fig.savefig(os.path.join(report, "milestones.png"), dpi=110)
+        fig.savefig(os.path.join(report, "milestones.png"), dpi=110, bbox_inches="tight")
 
     retention = rows(os.path.join(report, "retention.csv"))
     claims = rows(os.path.join(report, "claims.csv"))
@@ -82,8 +85,15 @@ def main():
         a.bar([f"day {r['day']}" for r in retention], [float(r["rate"]) for r in retention], color="#55a868")
         a.set_ylim(0, 1)
         a.set_title("Retention (share of installs playing that day)")
-        b.barh([r["claim"] for r in claims][::-1], [float(r["per_session"]) for r in claims][::-1], color="#c44e52")
-        b.set_title("Bonus claims and boosts per session")
+        per_session = [float(r["per_session"]) for r in claims][::-1]
+        b.barh([r["claim"] for r in claims][::-1], per_session, color="#c44e52")
+        # Claims per session run from a few thousandths to hundreds: a log scale, each bar labelled.
+        if per_session and min(per_session) > 0:
+            b.set_xscale("log")
+            b.set_xlim(min(per_session) / 2, max(per_session) * 8)
+        for i, v in enumerate(per_session):
+            b.text(v, i, f" {v:g}", va="center", fontsize=8)
+        b.set_title("Bonus claims and boosts per session" + (" (log scale)" if per_session else ""))
         fig.tight_layout()
         fig.savefig(os.path.join(report, "retention_claims.png"), dpi=110)
     print(f"report: plots in {report}")

@@ -7,6 +7,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/text_catalog.h"
 #include "platform/scene/tween.h"
 #include "platform/store/pref_store.h"
 
@@ -46,6 +47,19 @@ void SettingsPanel::Start() {
     Show(shareButton, share == 1);
 
     if (settingsPanel) panelStartPos = settingsPanel->WorldPosition();
+    ShowLanguage();
+}
+
+void SettingsPanel::ShowLanguage() {
+    if (!dropdown) return;
+    TextCatalog& texts = Eng().Texts();
+    // At the game's start, without a device language the game has, the list's own choice applies.
+    if (!texts.Chosen()) ChangeLanguage(dropdown->value);
+    for (size_t i = 0; i < dropdown->options.size(); ++i)
+        if (texts.FindLanguage(dropdown->options[i]) == texts.Language() && dropdown->value != static_cast<int>(i)) {
+            dropdown->value = static_cast<int>(i);  // shown, not chosen again
+            dropdown->RefreshCaption();
+        }
 }
 
 void SettingsPanel::MusicSetting() {

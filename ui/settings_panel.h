@@ -52,6 +52,9 @@ class SettingsPanel : public Component {
 
 private:
     void ChangeLanguage(int a);
+    // The list shows the language in use: the device's, the player's earlier choice this session, or
+    // at the first start without either, the list's own choice, which it applies.
+    void ShowLanguage();
     static void Show(const SettingsButton& b, bool on);
     void DescribeButton(Fields& f, const std::string& name, SettingsButton& b);
 

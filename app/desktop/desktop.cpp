@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -37,6 +38,7 @@
 #include "app/host/exit_signals.h"
 #include "app/host/host.h"
 #include "app/session/session_recorder.h"
+#include "platform/scene/text_catalog.h"
 #include "platform/scene/content.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/input.h"
@@ -254,6 +256,20 @@ bool Desktop::OpenWindow(std::string& error) {
     return true;
 }
 
+namespace {
+// The locale's languages (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), then the system's list as SDL reads it
+// (the same variables on Linux, the user's settings elsewhere).
+std::vector<std::string> DesktopLanguages() {
+    std::vector<std::string> languages = LanguagesOfLocale([](const char* name) { return std::getenv(name); });
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        for (const SDL_Locale* l = locales; l->language; ++l)
+            languages.push_back(std::string(l->language) + (l->country ? std::string("-") + l->country : std::string()));
+        SDL_free(locales);
+    }
+    return languages;
+}
+}  // namespace
+
 bool Desktop::StartGame(std::string& error) {
     AppOptions options = flags_.app;
     if (!flags_.scene.empty()) {
@@ -283,6 +299,9 @@ bool Desktop::StartGame(std::string& error) {
         if (std::filesystem::exists(StorePathIn(dataDir))) saved = SqliteBackend(StorePathIn(dataDir)).LoadAll();
         recorder_->Begin(saved, *options.clockUtcTicks, *options.tzMinutes, options.seed);
     }
+    // A player's window speaks the desktop's language; a script or a recorded session plays as the host
+    // replays it, in the language list's choice.
+    if (flags_.script.empty() && !recorder_) options.deviceLanguages = DesktopLanguages();
     options.beforeFirstScene = [this](Engine& engine) { Attach(engine); };
     host_ = std::make_unique<Host>(options);
     if (!host_->Start(error)) return false;

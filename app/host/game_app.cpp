@@ -101,6 +101,8 @@ bool GameApp::Start(std::string& error) {
     engine_->SetPauseHook([this](bool paused) { SaveWhateverIsShown(paused); });
     playedSinceSave_ = 0;
     if (!engine_->LoadContent(error)) return false;
+    if (const std::string device = engine_->Texts().DeviceLanguage(options_.deviceLanguages); !device.empty())
+        engine_->Texts().SetLanguage(device);
     if (options_.beforeFirstScene) options_.beforeFirstScene(*engine_);
     if (!engine_->Loader().OpenNow(options_.firstScene)) {
         error = engine_->Loader().LastError();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/game_version.h"
 #include "platform/analytics/analytics_outlet.h"
@@ -42,6 +43,10 @@ struct AppOptions {
     // before build index 0 opens: a front end plugs in its sound here, so that the first scene's
     // sounds while it wakes are heard.
     std::function<void(Engine&)> beforeFirstScene;
+    // The device's languages, most preferred first ("tr-TR", "en"): the game starts in the first one
+    // it has phrases for, else in the laboratory's language list's choice. None: the host, whose
+    // answers never depend on the machine it runs on.
+    std::vector<std::string> deviceLanguages;
 };
 
 // What a second copy of the game on a data folder in use says, in the browser page's words.

@@ -33,7 +33,8 @@ struct SimulateOptions {
 };
 
 constexpr double kSimFrameTime = 0.1;
-constexpr double kMostHours = 24 * 30;
+// A month and a day: a run that reaches its thirtieth day after the first launch.
+constexpr double kMostHours = 24 * 31;
 
 // False with a message that names the bad flag and what it accepts.
 bool ParseSimulateFlags(int argc, char** argv, int first, SimulateOptions& options, std::string& error);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/draw/front_end.h"
@@ -40,7 +41,7 @@ constexpr std::chrono::microseconds kTextureBudget{4000};
 
 class WebGame {
 public:
-    bool Start(std::string& error);
+    bool Start(const std::string& languages, std::string& error);
     // One frame of `dt` seconds in a drawable of width x height pixels; true when the batches changed.
     bool Frame(float dt, int width, int height);
     void Pointer(Input::Phase phase, float x, float y);
@@ -87,8 +88,12 @@ private:
     uint64_t logicFrames_ = 0;
 };
 
-bool WebGame::Start(std::string& error) {
+bool WebGame::Start(const std::string& languages, std::string& error) {
     AppOptions options;
+    // The browser's languages (navigator.languages), most preferred first, as the page hands them over.
+    std::stringstream list(languages);
+    for (std::string tag; std::getline(list, tag, ',');)
+        if (!tag.empty()) options.deviceLanguages.push_back(tag);
     options.dataDir = "/data";
     options.developerLogFile = false;  // the page's console is the developer's log
     options.contentDir = "/content";
@@ -226,10 +231,11 @@ WebGame* game = nullptr;
 // What the page's script calls.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int hl_start() {
+// `languages`: the browser's, comma-separated, most preferred first (null: none known).
+EMSCRIPTEN_KEEPALIVE int hl_start(const char* languages) {
     static hl::WebGame instance;
     std::string error;
-    if (!instance.Start(error)) {
+    if (!instance.Start(languages ? languages : "", error)) {
         hl::web::ShowMessage("The game could not start: " + error);
         return 1;
     }

@@ -307,6 +307,12 @@
       let again = COMMIT_MS;
       try {
         const target = await this.readTarget();
+        if (target === null) {  // the settings could not be read (no network): as a failed post
+          this.failures++;
+          this.nextAttempt = Date.now() + this.backoff();
+          again = this.nextAttempt - Date.now();
+          return;
+        }
         if (!target) return;  // no collector named: the events wait for a build that names one
         const batch = await this.nextBatch();
         if (!batch.records.length && !batch.dropped) return;

@@ -1,6 +1,8 @@
 #include "platform/scene/text_catalog.h"
 
+#include <cctype>
 #include <cstdio>
+#include <sstream>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -62,6 +64,7 @@ bool TextCatalog::SetLanguage(const std::string& language) {
     const std::string code = FindLanguage(language);
     if (code.empty()) return false;
     language_ = code;
+    chosen_ = true;
     ++revision_;
     for (auto& f : listeners_) f();
     return true;
@@ -90,6 +93,44 @@ std::vector<std::string> TextCatalog::Languages() const {
 const std::map<std::string, std::string>* TextCatalog::PhrasesOf(const std::string& language) const {
     auto it = phrases_.find(language);
     return it == phrases_.end() ? nullptr : &it->second;
+}
+
+namespace {
+// "tr" of "tr-TR", "tr_TR.UTF-8@euro" or "TR": the language subtag, lower case.
+std::string LanguageSubtag(const std::string& tag) {
+    std::string code;
+    for (char c : tag) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) break;
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return code;
+}
+}  // namespace
+
+std::string TextCatalog::DeviceLanguage(const std::vector<std::string>& deviceLanguages) const {
+    for (const std::string& tag : deviceLanguages) {
+        const std::string code = LanguageSubtag(tag);
+        if (!code.empty() && phrases_.count(code)) return code;
+    }
+    return "";
+}
+
+std::vector<std::string> LanguagesOfLocale(const std::function<const char*(const char*)>& env) {
+    auto read = [&](const char* name) {
+        const char* v = env(name);
+        return std::string(v ? v : "");
+    };
+    std::string messages = read("LC_ALL");
+    if (messages.empty()) messages = read("LC_MESSAGES");
+    if (messages.empty()) messages = read("LANG");
+    const std::string base = messages.substr(0, messages.find_first_of(".@"));
+    if (base.empty() || base == "C" || base == "POSIX") return {};
+    std::vector<std::string> languages;
+    std::stringstream list(read("LANGUAGE"));
+    for (std::string entry; std::getline(list, entry, ':');)
+        if (!entry.empty()) languages.push_back(entry);
+    languages.push_back(messages);
+    return languages;
 }
 
 }  // namespace hl

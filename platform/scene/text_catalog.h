@@ -33,6 +33,12 @@ public:
     std::string LanguageName(const std::string& language) const;
     // The language of a code or name, or an empty string.
     std::string FindLanguage(const std::string& codeOrName) const;
+    // The first of a device's languages, most preferred first, that the game ships ("tr" for "tr-TR",
+    // "tr_TR.UTF-8" or "TR"), or an empty string.
+    std::string DeviceLanguage(const std::vector<std::string>& deviceLanguages) const;
+    // Whether a language was chosen since the phrases were read (the device's or the player's): until
+    // then the laboratory's language list applies its own choice.
+    bool Chosen() const { return chosen_; }
     // Grows at every language switch and every added phrase: labels that show phrases compare it
     // with the one they last drew.
     uint64_t Revision() const { return revision_; }
@@ -51,6 +57,12 @@ private:
     std::function<void(const std::string&, const std::string&)> missing_;
     mutable std::set<std::pair<std::string, std::string>> reported_;
     uint64_t revision_ = 0;
+    bool chosen_ = false;
 };
+
+// The languages a POSIX locale asks for, most preferred first: GNU's LANGUAGE list, then the messages
+// locale (LC_ALL, else LC_MESSAGES, else LANG); none for the plain "C" or "POSIX" locale, whose
+// LANGUAGE is ignored as GNU gettext ignores it. `env` reads a variable (null when unset).
+std::vector<std::string> LanguagesOfLocale(const std::function<const char*(const char*)>& env);
 
 }  // namespace hl

@@ -3,7 +3,9 @@
 // of 127.0.0.1 (PostgreSQL comes from tests/collect/with_postgres.sh, HL_TEST_PG_URL). Off by default
 // nothing leaves the page; on, every event is stored once under one install id, numbered without a
 // gap, also across a reload made straight after the presses; off again empties the outbox, forgets
-// the id and sends nothing more; on again starts a new id at 1.
+// the id and sends nothing more; on again starts a new id at 1. With the collector down the events
+// wait and go once it is back; a build with the wrong key has its batch refused (401) and dropped,
+// with one console line.
 //
 //   tests/collect/with_postgres.sh node tests/browser/delivery_test.mjs BUILD_WEB_DIR HYBRIDLAB_BINARY
 import { spawn, spawnSync } from 'node:child_process';
@@ -21,6 +23,9 @@ const PG_URL = process.env.HL_TEST_PG_URL;
 const KEY = 'browser-test-key-0123456789';
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const SETTINGS = '/Canvas/Settings#SettingsPanel';
+// Straight into the laboratory with slot 1 open, as a player who has played a little.
+const LAB = ['pref set Scientist int 1', 'pref set CatContainer int 1', 'pref set SlotPanel1unlocked int 1',
+             'pref set CatContainerHead int 1', 'pref save', 'load 1'];
 
 if (!existsSync(path.join(buildDir, 'index.html')) || !existsSync(binary)) {
   console.log(`delivery test: needs the browser build (${buildDir}) and the native one (${binary})`);
@@ -67,7 +72,7 @@ function started(command, args, env, pattern) {
 }
 
 async function main() {
-  const collector = await started(binary, ['collect', '--listen', '127.0.0.1:0', '--db', PG_URL],
+  let collector = await started(binary, ['collect', '--listen', '127.0.0.1:0', '--db', PG_URL],
                                   { HYBRIDLAB_PARAM_EVENTS_API_KEY: KEY }, /listening on http:\/\/127\.0\.0\.1:(\d+)\//);
   const site = mkdtempSync(path.join(tmpdir(), 'hybridlab-delivery-'));
   cpSync(buildDir, site, { recursive: true });
@@ -103,11 +108,9 @@ async function main() {
       await page.waitForFunction(() => window.hybridlab && (window.hybridlab.ready || window.hybridlab.error), { timeout: 30000 });
       await until('the laboratory', async () => (await game('scene')) === 'ok 1');
     };
-    // Straight into the laboratory with slot 1 open, as a player who has played a little.
     await page.goto(url, { waitUntil: 'load' });
     await start();
-    for (const line of ['pref set Scientist int 1', 'pref set CatContainer int 1', 'pref set SlotPanel1unlocked int 1',
-                        'pref set CatContainerHead int 1', 'pref save', 'load 1']) await game(line);
+    for (const line of LAB) await game(line);
     await until('the tap button', async () => (await game('interactable /Canvas/Taps/TapButton')) === 'ok true');
     const tap = async (n) => {
       for (let i = 0; i < n; ++i) {
@@ -175,6 +178,54 @@ async function main() {
     check(taps(id2) === 2 && sql(`SELECT min(seq) FROM events WHERE install_id = '${id2}'`) === '1',
           'the new id\'s events are stored, numbered from 1');
     check(problems.length === 0, `no page error or console warning${problems.length ? ': ' + problems.join('; ') : ''}`);
+
+    console.log('the collector down, then back');
+    collector.child.kill('SIGTERM');
+    await new Promise((r) => collector.child.once('exit', r));
+    const storedDown = taps(id2);
+    await tap(3);
+    const waiting = await until('a failed post', async () => {
+      const d = await page.evaluate(() => window.hybridlab.delivery());
+      return d.failures > 0 ? d : null;
+    }).catch(() => null);
+    check(waiting !== null && waiting.waiting + waiting.unwritten >= 3, `the events wait in the outbox while no collector answers (${JSON.stringify(waiting)})`);
+    check(problems.some((p) => p.includes('no answer from the collector')) &&
+          problems.filter((p) => p.includes('retrying later')).length === 1, 'the first failure is said once');
+    collector = await started(binary, ['collect', '--listen', `127.0.0.1:${collector.port}`, '--db', PG_URL],
+                              { HYBRIDLAB_PARAM_EVENTS_API_KEY: KEY }, /listening on http:\/\/127\.0\.0\.1:(\d+)\//);
+    await until('the waiting presses stored', async () => taps(id2) === storedDown + 3, 30000).catch(() => null);
+    check(taps(id2) === storedDown + 3, `back, the collector gets the presses made while it was down (${taps(id2) - storedDown} of 3)`);
+    const [rows2, distinct2, last2] = sql(`SELECT count(*), count(DISTINCT seq), max(seq) FROM events WHERE install_id = '${id2}'`).split(',').map(Number);
+    check(rows2 === distinct2 && last2 === rows2, `each stored once, without a gap (${rows2} rows, numbers to ${last2})`);
+    await page.close();
+
+    console.log('a build with the wrong key');
+    writeFileSync(path.join(site, 'settings.json'),
+                  JSON.stringify({ analytics_url: `http://127.0.0.1:${collector.port}/v1/events`, param_events_api_key: 'not-the-key' }));
+    const wrong = await browser.createBrowserContext();
+    const other = await wrong.newPage();
+    const warnings = [];
+    other.on('console', (m) => { if (m.type() === 'warn' && m.text().startsWith('analytics:')) warnings.push(m.text()); });
+    await other.goto(url, { waitUntil: 'load' });
+    await other.waitForFunction(() => window.hybridlab && window.hybridlab.ready, { timeout: 30000 });
+    const storedBefore = stored();
+    const otherGame = (line) => other.evaluate((l) => window.hybridlab.command(l), line);
+    await until('the laboratory', async () => (await otherGame('scene')) === 'ok 1');
+    for (const line of LAB) await otherGame(line);
+    await until('the tap button', async () => (await otherGame('interactable /Canvas/Taps/TapButton')) === 'ok true');
+    check((await otherGame(`call ${SETTINGS}.ShareSetting`)).startsWith('ok'), 'sharing turned on in the second build');
+    for (let i = 0; i < 2; ++i) await otherGame('click /Canvas/Taps/TapButton');
+    await until('the refused batch dropped', () => other.evaluate(() => {
+      const d = window.hybridlab.delivery();
+      return d.lastStatus === 401 && d.waiting === 0 ? d : null;
+    })).catch(() => null);
+    const refused = await other.evaluate(() => window.hybridlab.delivery());
+    check(refused.lastStatus === 401 && refused.waiting === 0 && refused.failures === 0,
+          `a 401 drops the batch instead of trying it again (${JSON.stringify(refused)})`);
+    check(warnings.length === 1 && /refused a batch of \d+ events \(HTTP 401\); dropped/.test(warnings[0]) && !warnings[0].includes('not-the-key'),
+          `one console line says so, without the key (${warnings.join(' | ')})`);
+    check(stored() === storedBefore, 'nothing of it is stored');
+    await wrong.close();
   } finally {
     await browser.close();
     server.child.kill();

@@ -713,9 +713,9 @@ TEST_F(DesktopTest, ABoostAndTheProfessorsDiscountArePlayedWithTheMouse) {
 
 // A press on a shown modal panel, its dim or beside it reaches nothing behind: not the tap button
 // under the daily calendar's dim, not the professor in the lab under it, not the multi-buy selector
-// beside the settings. Once the panel is put away the same presses reach them, so the places
-// pressed are the right ones. The calendar opens as at a player's return: after the time away is
-// claimed (1 DNA a second, last played 2025-12-01).
+// beside a boost's offer or the settings. Once the panel is put away the same presses reach them, so
+// the places pressed are the right ones. The calendar opens as at a player's return: after the time
+// away is claimed (1 DNA a second, last played 2025-12-01).
 TEST_F(DesktopTest, APressOnAModalPanelsDimReachesNothingBehindIt) {
     LiveWindow window(dir_);
     const auto run = [&](const std::string& command) { return window.Send(command); };
@@ -772,6 +772,21 @@ TEST_F(DesktopTest, APressOnAModalPanelsDimReachesNothingBehindIt) {
     const std::string beside = std::to_string(std::lround(selector->x + selector->w * 0.9f)) + " " +
                                std::to_string(std::lround(selector->y + selector->h / 2));
     ASSERT_GT(selector->x + selector->w * 0.9f, panel->x + panel->w) << "the point is beside the panel";
+    // Beside a boost's offer, on its dim: the same point.
+    ASSERT_EQ(run("wait 1"), "ok");
+    ASSERT_EQ(run("shown /Canvas/Boosts/DiscountPanel"), "ok false") << "the professor's offer is put away";
+    ASSERT_EQ(run("call @AutoUpgrade.OpenPanel"), "ok");
+    ASSERT_EQ(run("wait 0.6"), "ok");
+    ASSERT_EQ(run("shown /Canvas/Boosts/AutoUpgradePanel"), "ok true");
+    const std::optional<WindowBox> offer = WindowBox::Parse(run("rect /Canvas/Boosts/AutoUpgradePanel"));
+    ASSERT_TRUE(offer);
+    ASSERT_GT(selector->x + selector->w * 0.9f, offer->x + offer->w) << "the point is beside the offer";
+    press(beside);
+    EXPECT_EQ(run("text /Canvas/WholeSaleButton/Label"), "ok \"x1\"") << "a press beside the offer reached the selector";
+    EXPECT_EQ(run("shown /Canvas/Boosts/AutoUpgradePanel"), "ok true");
+    ASSERT_TRUE(Click(window, "/Canvas/Boosts/AutoUpgradePanel/CloseButton"));
+    ASSERT_EQ(run("wait 0.6"), "ok");
+    ASSERT_EQ(run("shown /Canvas/Boosts/AutoUpgradePanel"), "ok false");
     ASSERT_TRUE(Click(window, "/Canvas/Settings/SettingsButton"));
     ASSERT_EQ(run("wait 0.6"), "ok");
     ASSERT_EQ(run("shown /Canvas/Settings/Panel"), "ok true");

@@ -403,6 +403,12 @@ std::vector<ScreenState> States() {
         // The triple-income offer arrives after a minute, beside the reward buttons.
         {"the triple-income offer arrived", Then(lab, {"wait 65", "frames 2"})},
     };
+    // Each boost's offer slid in over its dim, as its button or professor opens it.
+    for (const char* offer : {"Tapx3", "AutoTap", "AutoUpgrade", "ProfessorTube", "ProffesorGift"})
+        states.push_back({std::string("the offer of ") + offer,
+                          Then(lab, {std::string("call @") + offer + ".OpenPanel", "wait 1", "frames 2"})});
+    // The clock's with its free claim, as it first arrives (its bonus claim takes the same place).
+    states.push_back({"the clock's offer", Then(lab, {"call @ClockBoost.OpenPanel", "wait 1", "frames 2"})});
     for (const char* balance : {"1e9", "1e15", "1e30", "1e36"})
         states.push_back({std::string("a balance of ") + balance,
                           Then(lab, {std::string("set @Money.money ") + balance, "set @Diamond.numberOfDiamond 999999", "frames 2"})});

@@ -146,11 +146,11 @@ TEST(SimulateFlags, BadInputNamesTheFlagAndWhatItAccepts) {
     };
     const std::vector<Case> cases = {
         {{"--profile", "whale", "--hours", "1"}, "--profile: unknown profile \"whale\"; the profiles are idle, tapper, engaged"},
-        {{"--profile", "idle", "--hours", "-3"}, "--hours: expected simulated hours above 0 and at most 720, got -3"},
-        {{"--profile", "idle", "--hours", "0"}, "--hours: expected simulated hours above 0 and at most 720, got 0"},
-        {{"--profile", "idle", "--hours", "100000"}, "--hours: expected simulated hours above 0 and at most 720, got 100000"},
-        {{"--profile", "idle", "--hours", "nan"}, "--hours: expected simulated hours above 0 and at most 720, got nan"},
-        {{"--profile", "idle", "--hours", "2h"}, "--hours: expected simulated hours above 0 and at most 720, got 2h"},
+        {{"--profile", "idle", "--hours", "-3"}, "--hours: expected simulated hours above 0 and at most 744, got -3"},
+        {{"--profile", "idle", "--hours", "0"}, "--hours: expected simulated hours above 0 and at most 744, got 0"},
+        {{"--profile", "idle", "--hours", "100000"}, "--hours: expected simulated hours above 0 and at most 744, got 100000"},
+        {{"--profile", "idle", "--hours", "nan"}, "--hours: expected simulated hours above 0 and at most 744, got nan"},
+        {{"--profile", "idle", "--hours", "2h"}, "--hours: expected simulated hours above 0 and at most 744, got 2h"},
         {{"--profile", "idle", "--hours", "1", "--seed", "-1"}, "--seed: expected a whole number 0 or above, got -1"},
         {{"--profile", "idle"}, "--hours is required"},
         {{"--hours", "1"}, "--profile is required"},

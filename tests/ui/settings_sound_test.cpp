@@ -21,6 +21,8 @@ struct Settings : testing::EconomyFixture {
     SceneObject* window = nullptr;
     Dropdown* languages = nullptr;
     Text* title = nullptr;
+    int listChoice = 0;         // the scene's choice in the language list
+    std::string chosenBefore;   // a language chosen before the laboratory starts (the device's, the player's)
     std::vector<std::pair<bool, bool>> mixer;  // (music muted, effects muted) as the front end hears it
 
     Button& AddSwitch(SceneObject& parent, const std::string& name, SettingsPanel::SettingsButton& b) {
@@ -37,6 +39,7 @@ struct Settings : testing::EconomyFixture {
         engine->Texts().Add("tr", "language.name", "Türkçe");
         engine->Texts().Add("en", "settings.title", "Settings");
         engine->Texts().Add("tr", "settings.title", "Ayarlar");
+        if (!chosenBefore.empty()) ASSERT_TRUE(engine->Texts().SetLanguage(chosenBefore));
         engine->Audio().SetMuteSwitch([this](bool m, bool e) { mixer.emplace_back(m, e); });
 
         SceneObject& audio = scene->CreateRoot("Audio");
@@ -72,6 +75,7 @@ struct Settings : testing::EconomyFixture {
         list.hasRect = true;
         languages = &list.AddComponent<Dropdown>();
         languages->options = {"English", "Türkçe", "Klingon"};
+        languages->value = listChoice;
         panel->dropdown = languages;
         SceneObject& titleObject = window->CreateChild("Title");
         titleObject.hasRect = true;
@@ -222,6 +226,58 @@ TEST_F(Settings, LanguageListSwitchesEveryPhraseOnScreen) {
     languages->SetValue(0);
     Step(1.0f / 60);
     EXPECT_EQ(title->text, "Settings");
+}
+
+// At the game's start the list's own choice applies unless a language was chosen before (the device's
+// at start, or the player's earlier in the session); the list then shows that language.
+TEST_F(Settings, TheListAppliesItsChoiceOnlyWhenNoLanguageWasChosen) {
+    struct Case {
+        const char* name;
+        std::string chosenBefore;
+        int listChoice;
+        std::string language, title;
+        int listShows;
+    };
+    const std::vector<Case> cases{
+        {"nothing chosen, the list says English", "", 0, "en", "Settings", 0},
+        {"nothing chosen, the list says Turkish", "", 1, "tr", "Ayarlar", 1},
+        {"Turkish chosen, the list says English", "tr", 0, "tr", "Ayarlar", 1},
+        {"English chosen, the list says Turkish", "en", 1, "en", "Settings", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        chosenBefore = c.chosenBefore;
+        listChoice = c.listChoice;
+        Build();
+        panel->OpenPanel();
+        Step(1.0f / 60);
+        EXPECT_EQ(engine->Texts().Language(), c.language);
+        EXPECT_EQ(title->text, c.title);
+        EXPECT_EQ(languages->value, c.listShows);
+        TearDown();
+    }
+}
+
+// A phrase label fills an empty label and follows each language switch, until the game writes a text
+// of its own into it ("Today" into a calendar day), which then stays.
+TEST_F(Settings, APhraseLabelKeepsATextTheGameWroteIntoIt) {
+    Build();
+    panel->OpenPanel();
+    Step(1.0f / 60);
+    EXPECT_EQ(title->text, "Settings");
+    title->text = "Today";
+    languages->SetValue(1);
+    Step(1.0f / 60);
+    EXPECT_EQ(title->text, "Today");
+
+    // Written before the label's first phrase: it stays as well.
+    SceneObject& other = window->CreateChild("Written");
+    Text& written = other.AddComponent<Text>();
+    written.text = "Completed";
+    other.AddComponent<LocalizedText>().key = "settings.title";
+    Step(1.0f / 60);
+    EXPECT_EQ(written.text, "Completed");
 }
 
 TEST(Phrases, AMissingPhraseShowsTheEnglishOrTheKeyAndIsReportedOnce) {

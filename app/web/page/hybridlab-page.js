@@ -683,9 +683,13 @@
     }
     Object.assign(Module, M);
     // The game starts in a task of its own, after the one that instantiated it: neither holds the
-    // page for long.
+    // page for long. It starts in the browser's language where it has phrases for it.
     await new Promise((resolve) => setTimeout(resolve, 0));
-    if (M._hl_start() !== 0) return new Promise(() => {});
+    const languages = M.allocateUTF8((navigator.languages && navigator.languages.length ? navigator.languages
+                                                                                     : [navigator.language || ""]).join(","));
+    const started = M._hl_start(languages);
+    M._free(languages);
+    if (started !== 0) return new Promise(() => {});
     listen(M);
     run(M);
     // The host's command language, for tests and tools in this page's own context.
