@@ -11,34 +11,12 @@
 namespace hl {
 
 HL_REGISTER_COMPONENT(AdGameManager);
-HL_REGISTER_COMPONENT(AdPlayAnimation);
-HL_REGISTER_COMPONENT(AdActiveObject);
-HL_REGISTER_COMPONENT(AdPingPongShader);
-HL_REGISTER_COMPONENT(AdWihtoutPingPongShader);
-HL_REGISTER_COMPONENT(AdSetActiveWaspBack);
-HL_REGISTER_COMPONENT(AdEyesAnim);
-HL_REGISTER_COMPONENT(AdAnimIdle);
-HL_REGISTER_COMPONENT(AdDogScale);
 
 namespace {
 
 constexpr Vec2 kHandFirstPoint{36, 10};
 constexpr Vec2 kHandSecondPoint{144, -515.3f};
 constexpr float kHandGlide = 0.1f;
-
-float ProgressOf(int32_t owned, int32_t needed) {
-    return needed == 0 ? 0.0f : static_cast<float>(owned) / static_cast<float>(needed);
-}
-
-// Copies the manager's counts into a follower's, the way every follower reads them each frame.
-template <class T>
-bool Follow(T& follower) {
-    AdGameManager* m = AdGameManager::instance.get();
-    if (!m) return false;
-    follower.owned = m->clickTime;
-    follower.needtoFinish = m->needtoFinish;
-    return true;
-}
 
 }  // namespace
 
@@ -152,112 +130,6 @@ void AdGameManager::Describe(Fields& f) {
     f.Ref("scrollList1", scrollList1);
     f.Ref("scrollList2", scrollList2);
     f.Ref("elephantParticle", elephantParticle);
-}
-
-void AdPlayAnimation::Update(float) {
-    if (!Follow(*this)) return;
-    const float p = ProgressOf(owned, needtoFinish);
-    if (animator) animator->Play(AnimName, layer, p);
-    if (p >= eventFrame) EventBool = true;
-}
-
-void AdPlayAnimation::Describe(Fields& f) {
-    Component::Describe(f);
-    f.Ref("animator", animator);
-    f.Field("AnimName", AnimName);
-    f.Field("layer", layer);
-    f.Field("eventFrame", eventFrame);
-    f.Field("EventBool", EventBool);
-    f.Field("owned", owned);
-    f.Field("needtoFinish", needtoFinish);
-}
-
-void AdActiveObject::Update(float) {
-    if (playAnimation && playAnimation->EventBool && object1 && !object1->ActiveSelf()) object1->SetActive(true);
-}
-
-void AdActiveObject::Describe(Fields& f) {
-    Component::Describe(f);
-    f.Ref("playAnimation", playAnimation);
-    f.Ref("object1", object1);
-}
-
-void AdPingPongShader::Update(float) {
-    if (!Follow(*this) || !renderer) return;
-    renderer->SetMaterialFloat("_Blend", std::clamp(ProgressOf(owned, needtoFinish) / 1.42f, 0.0f, 0.7f));
-}
-
-void AdPingPongShader::Describe(Fields& f) {
-    Component::Describe(f);
-    f.Ref("renderer", renderer);
-    f.Field("owned", owned);
-    f.Field("needtoFinish", needtoFinish);
-}
-
-void AdWihtoutPingPongShader::Awake() { loadedAt_ = Eng().Time(); }
-
-void AdWihtoutPingPongShader::Update(float) {
-    if (!renderer || time <= 0) return;
-    const float since = static_cast<float>(Eng().Time() - loadedAt_);
-    renderer->SetMaterialFloat("_Blend", std::clamp(since / time, 0.0f, 1.0f));
-}
-
-void AdWihtoutPingPongShader::Describe(Fields& f) {
-    Component::Describe(f);
-    f.Ref("renderer", renderer);
-    f.Field("time", time);
-}
-
-void AdSetActiveWaspBack::Update(float) {
-    if (!Follow(*this)) return;
-    if (SpriteRenderer* mesh = GetComponent<SpriteRenderer>()) mesh->SetEnabled(owned >= needtoFinish);
-}
-
-void AdSetActiveWaspBack::Describe(Fields& f) {
-    Component::Describe(f);
-    f.Field("owned", owned);
-    f.Field("needtoFinish", needtoFinish);
-}
-
-void AdEyesAnim::Update(float) {
-    if (!Follow(*this)) return;
-    Object().transform.localPosition.z = ProgressOf(owned, needtoFinish) * -0.14f - 5.3f;
-}
-
-void AdEyesAnim::Describe(Fields& f) {
-    Component::Describe(f);
-    f.Field("owned", owned);
-    f.Field("needtoFinish", needtoFinish);
-}
-
-void AdAnimIdle::Start() { animator = GetComponent<AnimationPlayer>(); }
-
-void AdAnimIdle::Update(float) {
-    if (animator) animator->Play(AnimName, layer, 0);
-}
-
-void AdAnimIdle::Describe(Fields& f) {
-    Component::Describe(f);
-    f.Ref("animator", animator);
-    f.Field("AnimName", AnimName);
-    f.Field("layer", layer);
-}
-
-void AdDogScale::Start() {
-    lastScale = Object().transform.localScale;
-    Object().transform.localScale = {0, 0, 0};
-}
-
-void AdDogScale::Update(float dt) {
-    lerp = std::min(1.0f, lerp + dt / 15);
-    Vec3& s = Object().transform.localScale;
-    s = {s.x + lerp * (lastScale.x - s.x), s.y + lerp * (lastScale.y - s.y), s.z + lerp * (lastScale.z - s.z)};
-}
-
-void AdDogScale::Describe(Fields& f) {
-    Component::Describe(f);
-    f.Field("lastScale", lastScale);
-    f.Field("lerp", lerp);
 }
 
 }  // namespace hl

@@ -13,17 +13,6 @@ HL_REGISTER_COMPONENT(EyesAnim);
 HL_REGISTER_COMPONENT(SetActiveWaspBack);
 HL_REGISTER_COMPONENT(ActiveObject);
 
-void EyesAnim::Update(float) {
-    const float t = PartProgress(productClass.get(), product.get());
-    Object().transform.localPosition.z = t * -0.14f - 5.3f;
-}
-
-void EyesAnim::Describe(Fields& f) {
-    Component::Describe(f);
-    f.Ref("productClass", productClass);
-    f.Ref("product", product);
-}
-
 void SetActiveWaspBack::Start() {
     if (!skinnedMeshRenderer) skinnedMeshRenderer = GetComponent<SpriteRenderer>();
 }
@@ -38,16 +27,6 @@ void SetActiveWaspBack::Describe(Fields& f) {
     Component::Describe(f);
     f.Ref("productClass", productClass);
     f.Ref("skinnedMeshRenderer", skinnedMeshRenderer);
-}
-
-void ActiveObject::Update(float) {
-    if (playAnimation && playAnimation->EventBool) SetShown(object1.get(), true);
-}
-
-void ActiveObject::Describe(Fields& f) {
-    Component::Describe(f);
-    f.Ref("playAnimation", playAnimation);
-    f.Ref("object1", object1);
 }
 
 }  // namespace hl

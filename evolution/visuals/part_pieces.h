@@ -2,6 +2,8 @@
 #pragma once
 
 #include "evolution/visuals/part_progress.h"
+#include "evolution/visuals/play_animation.h"
+#include "evolution/visuals/progress_follower.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
 
@@ -9,15 +11,10 @@ namespace hl {
 
 class AnimalProduct;
 class ProductClass;
-class PlayAnimation;
 
-// The eyes come forward with the progress: local z = t x -0.14 - 5.3.
-class EyesAnim : public Component {
+// The eyes come forward with the part's progress.
+class EyesAnim : public EyesFollower<PartSource> {
     HL_COMPONENT(EyesAnim)
-    Ref<ProductClass> productClass;
-    Ref<AnimalProduct> product;
-    void Update(float dt) override;
-    void Describe(Fields& f) override;
 };
 
 // The wasp's back is drawn from 200 owned parts on.
@@ -31,12 +28,8 @@ class SetActiveWaspBack : public Component {
 };
 
 // Shows `object1` once the PlayAnimation it watches has passed its event frame.
-class ActiveObject : public Component {
+class ActiveObject : public EventFollower<PlayAnimation> {
     HL_COMPONENT(ActiveObject)
-    Ref<PlayAnimation> playAnimation;
-    Ref<SceneObject> object1;
-    void Update(float dt) override;
-    void Describe(Fields& f) override;
 };
 
 }  // namespace hl

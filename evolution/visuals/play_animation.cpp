@@ -67,42 +67,4 @@ void PlayAnimation::Describe(Fields& f) {
     f.Computed("glowPending", "bool", [](PlayAnimation& a) { return Value(a.glow_.Pending()); });
 }
 
-void PlayAnimationSpecial::Start() {
-    if (!animator) animator = GetComponent<AnimationPlayer>();
-}
-
-void PlayAnimationSpecial::Update(float) {
-    if (animator) animator->Play(AnimName, layer, PartProgress(productClass.get(), product.get()));
-}
-
-void PlayAnimationSpecial::Describe(Fields& f) {
-    Component::Describe(f);
-    f.Ref("productClass", productClass);
-    f.Ref("product", product);
-    f.Ref("animator", animator);
-    f.Field("AnimName", AnimName);
-    f.Field("layer", layer);
-}
-
-void PlayEyesAnim::Start() {
-    if (!animator) animator = GetComponent<AnimationPlayer>();
-}
-
-void PlayEyesAnim::Update(float) {
-    const float t = PartProgress(productClass.get(), product.get());
-    if (animator) animator->Play(AnimName, layer, t);
-    if (t >= eventFrame) EventBool = true;
-}
-
-void PlayEyesAnim::Describe(Fields& f) {
-    Component::Describe(f);
-    f.Ref("productClass", productClass);
-    f.Ref("product", product);
-    f.Ref("animator", animator);
-    f.Field("AnimName", AnimName);
-    f.Field("layer", layer);
-    f.Field("EventBool", EventBool);
-    f.Field("eventFrame", eventFrame);
-}
-
 }  // namespace hl

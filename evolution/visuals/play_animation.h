@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "evolution/visuals/part_progress.h"
+#include "evolution/visuals/progress_follower.h"
 #include "platform/scene/animation.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
@@ -45,31 +46,13 @@ private:
 };
 
 // Only the pose.
-class PlayAnimationSpecial : public Component {
+class PlayAnimationSpecial : public PoseFollower<PartSource> {
     HL_COMPONENT(PlayAnimationSpecial)
-    Ref<ProductClass> productClass;
-    Ref<AnimalProduct> product;
-    Ref<AnimationPlayer> animator;
-    std::string AnimName;
-    int32_t layer = 0;
-    void Start() override;
-    void Update(float dt) override;
-    void Describe(Fields& f) override;
 };
 
 // The pose and the event flag, without glow.
-class PlayEyesAnim : public Component {
+class PlayEyesAnim : public EventPoseFollower<PartSource> {
     HL_COMPONENT(PlayEyesAnim)
-    Ref<ProductClass> productClass;
-    Ref<AnimalProduct> product;
-    Ref<AnimationPlayer> animator;
-    std::string AnimName;
-    int32_t layer = 0;
-    bool EventBool = false;
-    float eventFrame = 1;
-    void Start() override;
-    void Update(float dt) override;
-    void Describe(Fields& f) override;
 };
 
 }  // namespace hl

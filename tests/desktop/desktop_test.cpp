@@ -712,8 +712,8 @@ TEST_F(DesktopTest, ABoostAndTheProfessorsDiscountArePlayedWithTheMouse) {
 }
 
 // A press on a shown modal panel, its dim or beside it reaches nothing behind: not the tap button
-// under the daily calendar's dim, not the professor in the lab under it, not the multi-buy selector
-// beside a boost's offer or the settings. Once the panel is put away the same presses reach them, so
+// under the daily calendar's dim, not the professor in the lab under it, not the tap button beside a
+// boost's offer or the settings. Once the panel is put away the same presses reach them, so
 // the places pressed are the right ones. The calendar opens as at a player's return: after the time
 // away is claimed (1 DNA a second, last played 2025-12-01).
 TEST_F(DesktopTest, APressOnAModalPanelsDimReachesNothingBehindIt) {
@@ -765,14 +765,14 @@ TEST_F(DesktopTest, APressOnAModalPanelsDimReachesNothingBehindIt) {
         run("call @ProfessorTube.ClosePanel");
     }
 
-    // Beside the settings panel: the right end of the multi-buy selector, outside the panel.
-    const std::optional<WindowBox> selector = WindowBox::Parse(run("rect /Canvas/WholeSaleButton"));
+    // Beside the settings panel and a boost's offer: the right end of the tap button, outside both.
     const std::optional<WindowBox> panel = WindowBox::Parse(run("rect /Canvas/Settings/Panel"));
-    ASSERT_TRUE(selector && panel);
-    const std::string beside = std::to_string(std::lround(selector->x + selector->w * 0.9f)) + " " +
-                               std::to_string(std::lround(selector->y + selector->h / 2));
-    ASSERT_GT(selector->x + selector->w * 0.9f, panel->x + panel->w) << "the point is beside the panel";
-    // Beside a boost's offer, on its dim: the same point.
+    ASSERT_TRUE(panel);
+    const float besideX = tap->x + tap->w * 0.92f;
+    const std::string beside = std::to_string(std::lround(besideX)) + " " + std::to_string(std::lround(tap->y + tap->h / 2));
+    ASSERT_GT(besideX, panel->x + panel->w) << "the point is beside the panel";
+    const std::string tapsBefore = run("pref get PressedTap");
+    // Beside a boost's offer, on its dim.
     ASSERT_EQ(run("wait 1"), "ok");
     ASSERT_EQ(run("shown /Canvas/Boosts/DiscountPanel"), "ok false") << "the professor's offer is put away";
     ASSERT_EQ(run("call @AutoUpgrade.OpenPanel"), "ok");
@@ -780,9 +780,9 @@ TEST_F(DesktopTest, APressOnAModalPanelsDimReachesNothingBehindIt) {
     ASSERT_EQ(run("shown /Canvas/Boosts/AutoUpgradePanel"), "ok true");
     const std::optional<WindowBox> offer = WindowBox::Parse(run("rect /Canvas/Boosts/AutoUpgradePanel"));
     ASSERT_TRUE(offer);
-    ASSERT_GT(selector->x + selector->w * 0.9f, offer->x + offer->w) << "the point is beside the offer";
+    ASSERT_GT(besideX, offer->x + offer->w) << "the point is beside the offer";
     press(beside);
-    EXPECT_EQ(run("text /Canvas/WholeSaleButton/Label"), "ok \"x1\"") << "a press beside the offer reached the selector";
+    EXPECT_EQ(run("pref get PressedTap"), tapsBefore) << "a press beside the offer reached the tap button";
     EXPECT_EQ(run("shown /Canvas/Boosts/AutoUpgradePanel"), "ok true");
     ASSERT_TRUE(Click(window, "/Canvas/Boosts/AutoUpgradePanel/CloseButton"));
     ASSERT_EQ(run("wait 0.6"), "ok");
@@ -791,11 +791,11 @@ TEST_F(DesktopTest, APressOnAModalPanelsDimReachesNothingBehindIt) {
     ASSERT_EQ(run("wait 0.6"), "ok");
     ASSERT_EQ(run("shown /Canvas/Settings/Panel"), "ok true");
     press(beside);
-    EXPECT_EQ(run("text /Canvas/WholeSaleButton/Label"), "ok \"x1\"") << "a press beside the settings reached the selector";
+    EXPECT_EQ(run("pref get PressedTap"), tapsBefore) << "a press beside the settings reached the tap button";
     ASSERT_TRUE(Click(window, "/Canvas/Settings/Panel/CloseButton"));
     ASSERT_EQ(run("wait 0.6"), "ok");
     press(beside);
-    EXPECT_EQ(run("text /Canvas/WholeSaleButton/Label"), "ok \"x10\"") << "with the settings closed the press reaches it";
+    EXPECT_NE(run("pref get PressedTap"), tapsBefore) << "with the settings closed the press reaches it";
     ASSERT_EQ(window.Finish(), 0) << ReadFile(dir_ / "stderr.txt");
 }
 

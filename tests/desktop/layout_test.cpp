@@ -248,6 +248,42 @@ TEST_F(LayoutFixture, AHiddenSpotMayLieOverALabelButNotOverAControl) {
     }
 }
 
+// A tap number rising from the tap button is a text like any other: over a control it is a fault,
+// unless the fly-outs' mask has already cut it away (its column ends below the controls above).
+TEST_F(LayoutFixture, ATapNumberOverAControlIsAFaultUnlessItsMaskCutsItAway) {
+    struct Case {
+        const char* name;
+        float maskTop;  // canvas y of the mask's upper edge (y up)
+        bool fault;
+    };
+    const std::vector<Case> cases{
+        {"the number inside its column, over the button", 1500, true},
+        {"the column ends below the button", 1100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewFixture();
+        SceneObject& canvas = AddCanvas();
+        SceneObject& tech = AddElement(canvas, "Tech", 900, 1200, 210, 122);
+        tech.AddComponent<Image>();
+        tech.AddComponent<Button>();
+        SceneObject& column = AddElement(canvas, "IconPanel", 540, c.maskTop / 2, 1080, c.maskTop);
+        column.AddComponent<Mask>();
+
+        SceneObject& icon = AddElement(column, "TapDna", 900, 1150, 70, 70);
+        icon.AddComponent<Image>().raycastTarget = false;
+        AddText(icon, "Amount", "12.5K", 900, 1210, 240, 56);
+        const std::vector<std::string> faults = Check();
+        if (!c.fault) {
+            EXPECT_EQ(Joined(faults), "");
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+            EXPECT_NE(faults[0].find("/Canvas/IconPanel/TapDna/Amount"), std::string::npos) << faults[0];
+            EXPECT_NE(faults[0].find("/Canvas/Tech "), std::string::npos) << faults[0];
+        }
+    }
+}
+
 // At 390 x 844 the canvas is 1080 x 2337 and a reference pixel is 390 / 1080 of a window pixel: a
 // thumb needs 44 x 44 (122 reference pixels), an eye 12 px text (33).
 TEST_F(LayoutFixture, APhoneNamesASmallButtonAndASmallTextButNotASmallPictureOnABigHitArea) {
@@ -402,7 +438,17 @@ std::vector<ScreenState> States() {
                                            "clock advance 93600", "relaunch", "wait 4", "frames 2"})},
         // The triple-income offer arrives after a minute, beside the reward buttons.
         {"the triple-income offer arrived", Then(lab, {"wait 65", "frames 2"})},
+        // The reward buttons' notes all at once: spins waiting on the wheel, the free DNA claim away,
+        // the five instant diamonds claimed.
+        {"the reward notes", Then(lab, {"wait 31", "pref set Spin int 12",
+                                        "call @InstantDna.AddMoney 150", "set @InstantDiamond.watchingAds 5", "frames 2"})},
     };
+    // The tap numbers rising from the tap button, a third of a second after a burst of taps, through
+    // the column above it (a completed slot, so that a tap pays and the numbers are figures).
+    states.push_back({"the tap numbers rising",
+                      Then(Then(Then(kAlmostComplete, kCompleted), {"wait 3"}),
+                           {"click /Canvas/Taps/TapButton", "frames 5", "click /Canvas/Taps/TapButton", "frames 5",
+                            "click /Canvas/Taps/TapButton", "frames 10"})});
     // Each boost's offer slid in over its dim, as its button or professor opens it.
     for (const char* offer : {"Tapx3", "AutoTap", "AutoUpgrade", "ProfessorTube", "ProffesorGift"})
         states.push_back({std::string("the offer of ") + offer,

@@ -2,7 +2,7 @@
 // part whose target is not known yet, and the glow after changes.
 #include "core/product_class.h"
 #include "evolution/animal_product.h"
-#include "evolution/collection/collection_room.h"
+#include "evolution/collection/animal_settling.h"
 #include "evolution/visuals/ping_pong_shader.h"
 #include "evolution/visuals/play_animation.h"
 #include "evolution_fixture.h"

@@ -9,7 +9,11 @@
 #include "platform/scene/content.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_object.h"
+#include "showcase/ad_dog_scale.h"
+#include "showcase/ad_eyes_anim.h"
 #include "showcase/ad_game_manager.h"
+#include "showcase/ad_ping_pong_shader.h"
+#include "showcase/ad_set_active_wasp_back.h"
 #include "showcase/ad_game_manager_slot.h"
 #include "showcase/showcase_length.h"
 

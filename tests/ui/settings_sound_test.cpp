@@ -39,7 +39,9 @@ struct Settings : testing::EconomyFixture {
         engine->Texts().Add("tr", "language.name", "Türkçe");
         engine->Texts().Add("en", "settings.title", "Settings");
         engine->Texts().Add("tr", "settings.title", "Ayarlar");
-        if (!chosenBefore.empty()) ASSERT_TRUE(engine->Texts().SetLanguage(chosenBefore));
+        if (!chosenBefore.empty()) {
+            ASSERT_TRUE(engine->Texts().SetLanguage(chosenBefore));
+        }
         engine->Audio().SetMuteSwitch([this](bool m, bool e) { mixer.emplace_back(m, e); });
 
         SceneObject& audio = scene->CreateRoot("Audio");

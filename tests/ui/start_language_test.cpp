@@ -55,7 +55,7 @@ TEST(StartLanguage, TheDevicesLanguageWhereThePhrasesHaveItElseTheListsChoice) {
         // The settings' list, once shown, shows the language in use.
         SceneObject* settings = host.App().Eng().ActiveScene()->FindAnywhere("Settings", true);
         ASSERT_NE(settings, nullptr);
-        for (SceneObject* o = settings; o; o = o->Parent()) o->SetActive(true);
+        for (SceneObject* up = settings; up; up = up->Parent()) up->SetActive(true);
         ASSERT_EQ(host.Execute("frames 2"), "ok");
         EXPECT_EQ(host.Execute("get /Canvas/Settings/Panel/LanguageList#Dropdown.value"), c.turkish ? "ok 1" : "ok 0");
         EXPECT_EQ(host.App().Eng().Texts().Language(), c.turkish ? "tr" : "en");

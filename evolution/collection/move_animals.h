@@ -1,0 +1,23 @@
+// A finished animal the player drags on its horizontal plane; dropped into a tube's zone (tag
+// "Tubes") it shows in that tube's holder and leaves the display.
+#pragma once
+
+#include "platform/scene/component.h"
+#include "platform/scene/math.h"
+#include "platform/scene/physics3d.h"
+
+namespace hl {
+
+class MoveAnimals : public Component, public TriggerReceiver3D {
+    HL_COMPONENT(MoveAnimals)
+    float mzCoord = 0;
+    Vec3 moffset;
+    void Update(float dt) override;
+    void OnTriggerEnter(SceneObject& other) override;
+    void Describe(Fields& f) override;
+
+private:
+    bool dragging_ = false;  // the press that is held started on an "Animal"
+};
+
+}  // namespace hl
