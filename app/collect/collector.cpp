@@ -1,7 +1,9 @@
 #include "app/collect/collector.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -125,6 +127,28 @@ void Collector::Routes() {
     server_->Get("/health", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok\n", "text/plain"); });
 }
 
+namespace {
+
+// The library listens with a queue of 5 connections: devices arriving together past that have
+// their connection attempts dropped and retried by their system a second later. Its listening
+// socket (ours, on `port`) is given a queue as long as the system allows.
+void LengthenListenQueue(int port) {
+    for (int fd = 3; fd < 1024; ++fd) {
+        int listening = 0;
+        socklen_t size = sizeof listening;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening) continue;
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) continue;
+        const int bound = address.ss_family == AF_INET ? ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port)
+                          : address.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port)
+                                                          : -1;
+        if (bound == port) ::listen(fd, SOMAXCONN);
+    }
+}
+
+}  // namespace
+
 bool Collector::Bind(std::string& error) {
     if (options_.port == 0) {
         port_ = server_->bind_to_any_port(options_.host);
@@ -135,6 +159,7 @@ bool Collector::Bind(std::string& error) {
         error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
         return false;
     }
+    LengthenListenQueue(port_);
     return true;
 }
 

@@ -187,12 +187,13 @@ bool PrefStore::Save() {
 }
 
 bool PrefStore::SaveWith(const std::function<void()>& writes) {
-    std::vector<std::pair<Slots::value_type*, Slot>> before;
-    overlay_ = &before;
+    // One buffer for every autosave: a flush every ten seconds need not allocate its list anew.
+    overlayBuffer_.clear();
+    overlay_ = &overlayBuffer_;
     writes();
     overlay_ = nullptr;
     const bool saved = Save();
-    for (auto& [node, old] : before) {
+    for (auto& [node, old] : overlayBuffer_) {
         Slot& slot = node->second;
         if (!old.value) continue;  // nothing of the game's own to put back
         if (saved) {

@@ -114,6 +114,7 @@ private:
     bool saveFailed_ = false;
     // While SaveWith runs its writes: each key's slot as it was before the first of them.
     std::vector<std::pair<Slots::value_type*, Slot>>* overlay_ = nullptr;
+    std::vector<std::pair<Slots::value_type*, Slot>> overlayBuffer_;  // reused by every SaveWith
 };
 
 }  // namespace hl

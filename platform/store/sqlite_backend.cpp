@@ -236,9 +236,9 @@ int SqliteBackend::WriteGenerationRow() {
 bool SqliteBackend::FoundLostSaves(const StoreCheck& check) {
     const std::optional<int64_t> acknowledged = generationFile_.Read();
     if (!acknowledged || *acknowledged <= check.generation) return false;
-    StoreDevLog(path_.string() + " holds " + std::to_string(check.generation) + " saves of the " +
+    StoreDevLog(path_.string() + " holds save " + std::to_string(check.generation) + " where save " +
                 std::to_string(*acknowledged) +
-                " acknowledged: its journal lost the latest (damaged, cut short or removed); the game goes on "
+                " was acknowledged: its journal lost the latest (damaged, cut short or removed); the game goes on "
                 "from the last save that could be read");
     KeepJournalAside();
     Notice(StoreNoticeKind::RecentSavesLost);

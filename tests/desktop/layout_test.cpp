@@ -573,8 +573,9 @@ TEST_F(Laboratory, EveryModalPanelOpenInTurnIsLaidOutCleanly) {
 
 // The tutorial's hints, each step alone as a new player meets them, and the hands that come later (the
 // technology button's at 500000 DNA, the level-up button's once the tutorial is over): a pointing hand
-// lies over no text a player reads, neither the price or label it points at nor a neighbour's.
-TEST_F(Laboratory, APointingHandCoversNoPriceOrLabel) {
+// lies over no text a player reads, neither the price or label it points at nor a neighbour's. The
+// daily calendar's check marks on claimed days leave the days' labels and amounts readable too.
+TEST_F(Laboratory, APointingHandOrACheckMarkCoversNoText) {
     const auto lab = Then(kIntroduced, kFirstBoxDone);
     const std::string buy = "click /Canvas/Characters/SlotPanel1/Holder/0/Head/BuyButton";
     const auto bought = Then(lab, {buy, buy, buy, "wait 2.2"});
@@ -590,6 +591,18 @@ TEST_F(Laboratory, APointingHandCoversNoPriceOrLabel) {
         {"/Canvas/Economy/LevelUpHand", Then(bought, {tap, tap, tap, "wait 3.2", "click /Canvas/Rewards/Hud/InstantDnaButton",
                                                       "frames 1", "click /Canvas/Rewards/InstantDnaPanel/Window/Offer1/ClaimButton",
                                                       "wait 1"})},
+        // A return a day after claiming day 2 (time away claimed, then the calendar on day 3, days 1 and
+        // 2 marked); then the day's claim marks day 3 as well.
+        {"/Canvas/Rewards/DailyRewards/Window/Days/Day1/Claimed",
+         Then(lab, {"pref set Gains float 1", "pref set LastTime string \"-8584316668854775808\"", "pref set Day int 3",
+                    "pref set DailyIncomingTime string \"-8584293376854775808\"", "pref save", "relaunch", "wait 4",
+                    "click /Popups/GainedMoneyPanel/Window/ClaimButton", "wait 0.5"})},
+        {"/Canvas/Rewards/DailyRewards/Window/Days/Day3/Claimed",
+         Then(lab, {"pref set Gains float 1", "pref set LastTime string \"-8584316668854775808\"", "pref set Day int 3",
+                    "pref set DailyIncomingTime string \"-8584293376854775808\"", "pref save", "relaunch", "wait 4",
+                    "click /Popups/GainedMoneyPanel/Window/ClaimButton", "wait 0.5",
+                    "click /Canvas/Rewards/DailyRewards/Window/ClaimButton",
+                    "click /Canvas/Rewards/DailyRewards/CongratulationsPanel/Window/GetGiftButton", "frames 2"})},
     };
     std::vector<std::string> faults;
     for (const Vec2 screen : kScreens)
@@ -601,10 +614,10 @@ TEST_F(Laboratory, APointingHandCoversNoPriceOrLabel) {
                 const std::vector<LaidOutElement> elements = LaidOut(screen);
                 for (const LaidOutElement& hand : elements) {
                     const Image* picture = hand.object->GetComponent<Image>();
-                    if (!picture || picture->sprite != "hand" || hand.isText) continue;
+                    if (!picture || (picture->sprite != "hand" && picture->sprite != "check") || hand.isText) continue;
                     handShown = handShown || hand.object->Path() == c.hand;
                     for (const LaidOutElement& text : elements)
-                        if (text.isText && text.canvas == hand.canvas && !text.modal && Overlap(hand.box, text.ink))
+                        if (text.isText && text.canvas == hand.canvas && text.modal == hand.modal && Overlap(hand.box, text.ink))
                             faults.push_back(where + ": " + hand.object->Path() + " " + FormatBox(hand.box) + " covers " +
                                              text.object->Path() + " " + FormatBox(text.ink));
                 }
