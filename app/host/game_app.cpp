@@ -1,6 +1,7 @@
 #include "app/host/game_app.h"
 
 #include <iostream>
+#include <utility>
 
 #include "app/game_version.h"
 #include "app/host/save_transfer.h"
@@ -151,7 +152,10 @@ void GameApp::InstallSaveTransfer() {
     hooks = {};
     InstallDeviceSaveFiles(hooks);
     hooks.toGame = [queue = gameThread_](std::function<void()> task) { queue->Post(std::move(task)); };
-    hooks.replaceAndRestart = [this](std::map<std::string, PrefValue> values) { pendingImport_ = std::move(values); };
+    hooks.replaceAndRestart = [this](std::map<std::string, PrefValue> values, std::function<void()> failed) {
+        pendingImport_ = std::move(values);
+        importFailed_ = std::move(failed);
+    };
     hooks.owner = this;
 }
 
@@ -163,8 +167,10 @@ void GameApp::ImportPending() {
     pendingImport_.reset();
     if (!ReplaceDeviceStore(*backend_, store_->Keys(), values)) {
         StoreDevLog("the imported save could not be written; the current one is kept");
+        if (auto failed = std::exchange(importFailed_, {})) failed();
         return;
     }
+    importFailed_ = nullptr;
     std::string error;
     if (!Relaunch(error)) StoreDevLog("the game did not start again after the import: " + error);
 }

@@ -101,6 +101,7 @@ private:
     std::unique_ptr<Engine> engine_;
     float playedSinceSave_ = 0;
     std::optional<std::map<std::string, PrefValue>> pendingImport_;
+    std::function<void()> importFailed_;  // tells the settings panel when the import cannot be written
 };
 
 std::filesystem::path DefaultContentDir();

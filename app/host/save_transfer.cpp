@@ -160,7 +160,11 @@ void SaveTransferPanel::ConfirmImport() {
     if (!chosen_) return;
     ShowConfirm(false);
     const SaveTransferHooks& hooks = CurrentSaveTransferHooks();
-    if (hooks.replaceAndRestart) hooks.replaceAndRestart(std::move(*chosen_));
+    Ref<SaveTransferPanel> self(this);
+    if (hooks.replaceAndRestart)
+        hooks.replaceAndRestart(std::move(*chosen_), [self] {
+            if (self) self->Say(self->Phrase("save.import.refused", {{"reason", self->Phrase("save.import.unwritable", {})}}));
+        });
     chosen_.reset();
 }
 

@@ -54,8 +54,9 @@ struct SaveTransferHooks {
         fileDialog;
     // Runs a task on the game's thread before its next frame, from any thread.
     std::function<void(std::function<void()> task)> toGame;
-    // Replaces the store with `values` and starts the game again from it, after the current frame.
-    std::function<void(std::map<std::string, PrefValue> values)> replaceAndRestart;
+    // Replaces the store with `values` and starts the game again from it, after the current frame; when
+    // the store cannot be written the game goes on as it was and `failed` is told.
+    std::function<void(std::map<std::string, PrefValue> values, std::function<void()> failed)> replaceAndRestart;
     const void* owner = nullptr;  // the app that filled them in, which empties them when it ends
 };
 SaveTransferHooks& CurrentSaveTransferHooks();

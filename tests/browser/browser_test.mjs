@@ -531,6 +531,37 @@ async function carriedSaves(browser, url) {
     }
     check(problems.length === 0, `no console error while carrying saves${problems.length ? ': ' + problems.join('; ') : ''}`);
     await cdp.detach();
+
+    // A browser that keeps nothing cannot take an import: the player is told, and the game goes on.
+    const refusing = await browser.createBrowserContext();
+    try {
+      const { page: q } = await phonePage(refusing, { watch: false });
+      await q.evaluateOnNewDocument(() => {
+        IDBFactory.prototype.open = function () { throw new DOMException('refused', 'SecurityError'); };
+      });
+      await q.goto(url, { waitUntil: 'load' });
+      await ready(q);
+      for (const line of ['pref set Scientist int 1', 'pref set CatContainer int 1', 'pref set SlotPanel1unlocked int 1',
+                          'pref set EvolutionTutorial int 4', 'pref set Level int 3', 'load 1', 'wait 2'])
+        await game(q, line);
+      await until('the laboratory', async () => (await game(q, 'shown /Canvas/Settings/SettingsButton')) === 'ok true');
+      if ((await game(q, 'shown /Canvas/Rewards/DailyRewards')) === 'ok true') await tapElement(q, '/Canvas/Rewards/DailyRewards/Window/CloseButton');
+      await tapElement(q, '/Canvas/Settings/SettingsButton');
+      await until('the settings', async () => (await game(q, 'shown /Canvas/Settings/Panel/ImportButton')) === 'ok true');
+      await sleep(600);
+      const [chooser] = await Promise.all([q.waitForFileChooser({ timeout: 5000 }), tapElement(q, '/Canvas/Settings/Panel/ImportButton')]);
+      await chooser.accept([fromDesktop]);
+      await until('the confirmation', async () => (await game(q, 'shown /Canvas/Settings/ImportConfirm')) === 'ok true', 5000);
+      await tapElement(q, '/Canvas/Settings/ImportConfirm/Window/ConfirmButton');
+      const said = await until('the refusal', async () => {
+        const m = JSON.parse((await game(q, 'text /Canvas/Settings/Panel/SaveMessage')).slice(3));
+        return /cannot be written/.test(m) ? m : null;
+      }, 5000).catch(() => '');
+      check(/^Not imported: /.test(said), `an import the browser cannot keep is refused with why (${said})`);
+      check((await game(q, 'pref get Level')) === 'ok int 3' && (await game(q, 'scene')) === 'ok 1', 'and the game goes on as it was');
+    } finally {
+      await refusing.close();
+    }
   } finally {
     await c.close();
     rmSync(work, { recursive: true, force: true });

@@ -875,7 +875,9 @@ TEST_F(DesktopTest, ASavesPathIsTypedWithTheKeyboardAndOpened) {
     for (const char* command : {"pref set Scientist int 1", "pref set CatContainer int 1", "pref set SlotPanel1unlocked int 1",
                                 "pref set EvolutionTutorial int 4", "load 1", "wait 2"})
         ASSERT_EQ(run(command), "ok") << command;
-    ASSERT_TRUE(Click(window, "/Canvas/Rewards/DailyRewards/Window/CloseButton"));
+    if (run("shown /Canvas/Rewards/DailyRewards") == "ok true") {
+        ASSERT_TRUE(Click(window, "/Canvas/Rewards/DailyRewards/Window/CloseButton"));
+    }
     ASSERT_TRUE(Click(window, "/Canvas/Settings/SettingsButton"));
     ASSERT_EQ(run("wait 0.6"), "ok");
     ASSERT_TRUE(Click(window, "/Canvas/Settings/Panel/ImportButton"));
