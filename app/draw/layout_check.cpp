@@ -30,6 +30,11 @@ bool ModalOver(const LaidOutElement& later, const LaidOutElement& earlier) {
     return later.modal && !Within(earlier.object, later.modal);
 }
 
+std::string WordsOf(const LaidOutElement& e) {
+    const auto* text = e.object->GetComponent<hl::Text>();
+    return text ? text->text : std::string();
+}
+
 // A hidden spot: a button that draws nothing (a clear picture, nothing in it), such as the secret
 // under the multiplier's star. It may lie over a label, which stays whole to read; never over
 // another control, where a press would have two meanings.
@@ -70,6 +75,9 @@ std::vector<LayoutFault> FindLayoutFaults(const std::vector<LaidOutElement>& ele
         if (e.textPixels < rules.smallestText)
             faults.push_back({"the text of " + e.object->Path() + " is drawn at " + std::to_string(e.textPixels) +
                               " px, less than " + std::to_string(rules.smallestText) + " px"});
+        if (e.cut)
+            faults.push_back({"the text of " + e.object->Path() + " \"" + WordsOf(e) + "\" is cut short to fit its box " +
+                              FormatBox(e.box)});
         if (e.ink.w > e.box.w + kSlack || e.ink.h > e.box.h + kSlack)
             faults.push_back({"the text of " + e.object->Path() + " " + FormatBox(e.ink) + " runs out of its box " +
                               FormatBox(e.box)});

@@ -1,6 +1,7 @@
-// Checks a laid-out screen as a player would look at it: no shown text runs out of its box, and no two
-// shown texts or buttons of one canvas lie over each other, unless one is in a modal panel drawn over
-// the other or a button that draws nothing (a hidden spot) lies over a label. Nothing here knows SDL: it reads what the scene walk laid out.
+// Checks a laid-out screen as a player would look at it: no shown text runs out of its box or is cut
+// short with an ellipsis to fit it, and no two shown texts or buttons of one canvas lie over each
+// other, unless one is in a modal panel drawn over the other or a button that draws nothing (a hidden
+// spot) lies over a label. Nothing here knows SDL: it reads what the scene walk laid out.
 #pragma once
 
 #include <string>

@@ -265,6 +265,7 @@ void SceneWalk::Record(const SceneObject& o, const Mapper& m, const Quad* ink) {
     if (ink) {
         e.ink = WindowBox(m, ink->x0, ink->y0, ink->x1, ink->y1);
         e.textPixels = lastLabelPixels_;
+        e.cut = lastLabelCut_;
     }
     const Button* button = o.GetComponent<Button>();
     e.isButton = button && button->IsEnabled();
@@ -394,11 +395,13 @@ bool SceneWalk::DrawText(const Text& text, const SceneObject& o, const Mapper& m
     const float x0 = -o.rect.pivot.x * o.rect.size.x, y0 = -o.rect.pivot.y * o.rect.size.y;
     const float x1 = x0 + o.rect.size.x, y1 = y0 + o.rect.size.y;
     const int pixels = text.fontSize > 0 ? LabelPixels(static_cast<float>(text.fontSize), m) : 0;
+    lastLabelCut_ = false;
     if (!text.bestFit || pixels < 3 || text.text.empty())
         return DrawLabelIn(text.text, text.fontSize, text.bold, align, text.color, x0, y0, x1, y1, m, 0, 0, drawn);
     const float k = static_cast<float>(pixels) / static_cast<float>(text.fontSize);
     const int minPixels = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.minFontSize) * k)), 3, pixels);
     const Fitted fit = FitLabel(text.text, pixels, minPixels, text.bold, (x1 - x0) * k, (y1 - y0) * k);
+    lastLabelCut_ = fit.text != text.text;
     return DrawLabelIn(fit.text, text.fontSize, text.bold, align, text.color, x0, y0, x1, y1, m, fit.pixels, k, drawn);
 }
 

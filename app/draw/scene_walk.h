@@ -61,6 +61,7 @@ struct LaidOutElement {
     bool isText = false, isButton = false;
     PixelRect ink;                       // a text: the drawn label (its lines' ink height)
     int textPixels = 0;                  // a text: the pixel size it is drawn at (after a best fit)
+    bool cut = false;                    // a text: a best fit cut it short with an ellipsis
     PixelRect hit;                       // a button: where a press reaches it (its rect and the
                                          // pictures under it that take presses)
     const SceneObject* modal = nullptr;  // the innermost modal panel it lies in
@@ -183,6 +184,7 @@ private:
     const SceneObject* currentModal_ = nullptr;
     std::vector<LaidOutElement>* layout_ = nullptr;
     int lastLabelPixels_ = 0;  // the pixel size of the label drawn last
+    bool lastLabelCut_ = false;  // whether a best fit cut it with an ellipsis
     int canvasIndex_ = 0;
     // Best fits of the labels drawn lately: the same label in the same box fits the same way.
     std::unordered_map<std::string, Fitted> fits_;

@@ -177,7 +177,9 @@ TEST_F(LayoutFixture, OverlappingButtonsAreNamedWithTheirBoxes) {
     EXPECT_EQ(faults[0], "/Canvas/Upgrade [275,450,150,60] overlaps /Canvas/Buy [195,450,150,60]");
 }
 
-TEST_F(LayoutFixture, ATextRunningOutOfItsBoxIsAFaultUnlessItFitsItself) {
+// A text that runs out of its box is a fault, and so is one a best fit had to cut short with an
+// ellipsis (a player reads half a word); one that shrinks to fit is not.
+TEST_F(LayoutFixture, ATextRunningOutOfItsBoxOrCutShortIsAFaultUnlessItFitsItself) {
     SceneObject& canvas = AddCanvas();
     AddText(canvas, "Price", "319.20K DNA", 540, 1500, 120, 50);
     Text& fitted = AddText(canvas, "Balance", "999999973.21ae", 540, 1000, 160, 50);
@@ -187,9 +189,10 @@ TEST_F(LayoutFixture, ATextRunningOutOfItsBoxIsAFaultUnlessItFitsItself) {
     cut.bestFit = true;
     cut.minFontSize = 36;
     const std::vector<std::string> faults = Check();
-    ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+    ASSERT_EQ(faults.size(), 2u) << Joined(faults);
     EXPECT_EQ(faults[0].rfind("the text of /Canvas/Price [", 0), 0u) << faults[0];
     EXPECT_NE(faults[0].find("runs out of its box [240,198,60,25]"), std::string::npos) << faults[0];
+    EXPECT_EQ(faults[1], "the text of /Canvas/Claim \"Claim 5 bonuses now\" is cut short to fit its box [230,698,80,25]");
 }
 
 TEST_F(LayoutFixture, AModalPanelLiesOverTheRestOfItsCanvasWhereverItStands) {
