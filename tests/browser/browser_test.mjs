@@ -153,6 +153,16 @@ async function main() {
     // The list keeps its small margin above the bottom edge (30 canvas pixels), far from a bar.
     check(2532 - (list[1] + list[3]) < 50, `the part list reaches the bottom of the screen (${list.join(',')})`);
 
+    // The first session shows one goal at a time: the tutorial's buy step alone, no level-up button,
+    // no wandering auto-upgrade button.
+    const shownNow = async (addr) => (await game(page, `shown ${addr}`)) === 'ok true';
+    const alone = async (hand, others) => (await shownNow(hand)) &&
+      (await Promise.all(others.map(shownNow))).every((shown) => !shown);
+    const hands = ['/Canvas/Tutorial/EvoHand', '/Canvas/Tutorial/TapHand', '/Canvas/Tutorial/InstantDnaHand',
+                   '/Canvas/Economy/LevelUpButton', '/Canvas/Boosts/BoostButtons/AutoUpgrade'];
+    const step = async () => (await game(page, 'pref get EvolutionTutorial')).replace(/^ok (int )?/, '');
+    check(await alone(hands[0], hands.slice(1)), 'the first goal shown is the buy step alone');
+
     // A purchase by touch: the first part whose buy button takes a press.
     const holder = '/Canvas/Characters/SlotPanel1/Holder/0';
     const animal = JSON.parse((await game(page, `name ${holder}`)).slice(3));
@@ -173,6 +183,20 @@ async function main() {
     await until('the balance redrawn', async () => (await game(page, 'text /Canvas/Economy/TopBar/MoneyText')) !== moneyTextBefore, 3000)
       .then(() => check(true, `the DNA balance on screen changes (${moneyTextBefore})`), () => check(false, 'the DNA balance on screen changes'));
 
+    await sleep(800);
+    await page.screenshot({ path: path.join(shots, 'web-laboratory.png') });
+
+    // The buy step asks for three presses on the first part's button; then the tap step comes alone.
+    check(part === `${holder}/0`, `the part bought is the one the tutorial points at (${part})`);
+    for (let i = 0; i < 2; ++i) {
+      await tapElement(page, `${holder}/0/BuyButton`);
+      await sleep(150);
+    }
+    await until('the buy step done', async () => (await step()) === '1', 3000)
+      .then(() => check(true, 'three purchases by touch end the buy step'), () => check(false, 'three purchases by touch end the buy step'));
+    await until('the tap step', () => shownNow(hands[1]), 4000).catch(() => null);
+    check(await alone(hands[1], [hands[0], ...hands.slice(2)]), 'the tap step comes next, alone');
+
     // The tap button, by touch: the tap counter on screen moves.
     const tapsBefore = await game(page, 'text /Canvas/Progress/ProgressTap500/Panel/Count');
     await tapElement(page, '/Canvas/Taps/TapButton');
@@ -180,8 +204,28 @@ async function main() {
       .then(() => check(true, 'the tap button takes a touch'), () => check(false, 'the tap button takes a touch'));
     await until('the tap count redrawn', async () => (await game(page, 'text /Canvas/Progress/ProgressTap500/Panel/Count')) !== tapsBefore, 3000)
       .then(() => check(true, `the tap count on screen changes (${tapsBefore})`), () => check(false, 'the tap count on screen changes'));
+    for (let i = 0; i < 2; ++i) {
+      await tapElement(page, '/Canvas/Taps/TapButton');
+      await sleep(150);
+    }
+    await until('the tap step done', async () => (await step()) === '2', 3000)
+      .then(() => check(true, 'three taps by touch end the tap step'), () => check(false, 'three taps by touch end the tap step'));
+    // The instant DNA step next, alone but for the auto-upgrade button, which joins once the tap step is done.
+    await until('the instant DNA step', () => shownNow(hands[2]), 5000).catch(() => null);
+    check(await alone(hands[2], [hands[0], hands[1], hands[3]]) && (await shownNow(hands[4])),
+          'the instant DNA step comes next, with the auto-upgrade button now');
+    await tapElement(page, '/Canvas/Rewards/Hud/InstantDnaButton');
+    const freeClaim = '/Canvas/Rewards/InstantDnaPanel/Window/Offer1/ClaimButton';
+    await until('the instant DNA offer', () => shownNow(freeClaim), 3000).catch(() => null);
+    await sleep(600);  // the panel slides into place
+    await tapElement(page, freeClaim);
+    await until('the tutorial over', async () => (await step()) === '4', 3000)
+      .then(() => check(true, 'the free claim, touched, ends the tutorial'), () => check(false, 'the free claim, touched, ends the tutorial'));
+    await until('the level-up button', () => shownNow(hands[3]), 3000).catch(() => null);
+    check((await shownNow(hands[3])) && (await shownNow('/Canvas/Economy/LevelUpHand')),
+          'LEVEL UP! and its hand come once the tutorial is over');
     await sleep(800);
-    await page.screenshot({ path: path.join(shots, 'web-laboratory.png') });
+    await page.screenshot({ path: path.join(shots, 'web-tutorial-done.png') });
 
     // The laboratory frame's game logic in the page, then the same frames run through the host.
     await page.evaluate(() => window.hybridlab.resetLogicTime());
