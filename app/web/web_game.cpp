@@ -37,7 +37,7 @@ namespace {
 constexpr int kSoundRate = 44100;
 constexpr const char* kMusicName = "music";
 // What a frame may spend making new pictures and labels; the rest follow in the next frames.
-constexpr std::chrono::microseconds kTextureBudget{8000};
+constexpr std::chrono::microseconds kTextureBudget{4000};
 
 class WebGame {
 public:
@@ -55,6 +55,10 @@ public:
     // A line of the host's command language (the page's tests read the game through it).
     std::string Command(const std::string& line) { return host_ ? host_->Execute(line) : "error the game is not running"; }
     const GlBatches& Batches() const { return batches_; }
+    // Where the last drawn frame changed, in drawable pixels; empty when the whole canvas is to be
+    // drawn (the first frame, a new size, the page shown again).
+    const std::vector<PixelRect>& ChangedAreas() const { return changed_; }
+    bool DrawWhole() const { return drawWhole_; }
     double LogicMs() const { return logicFrames_ ? logicMs_ / static_cast<double>(logicFrames_) : 0; }
     void ResetLogicTime() { logicMs_ = 0, logicFrames_ = 0; }
 
@@ -76,7 +80,9 @@ private:
     DirtyAreas dirty_;
     GlBatches batches_;
     FrontEnd input_{[this](SceneObject& o) { walk_->Shake(&o); }};
-    bool forceDraw_ = true;
+    bool wholeNext_ = true;  // the next frame drawn covers the whole canvas
+    bool drawWhole_ = true;
+    std::vector<PixelRect> changed_;
     bool musicOn_ = false;
     double logicMs_ = 0;
     uint64_t logicFrames_ = 0;
@@ -185,8 +191,14 @@ bool WebGame::Frame(float dt, int width, int height) {
     walk_->Build(ActiveScene(), view_, frame_);
     FindChanges(frame_, last_, dirty_);
     sources_->EndFrame();
-    if (dirty_.Empty() && !resized && !forceDraw_) return false;
-    forceDraw_ = sources_->Pending();  // what was left out is drawn when it is there
+    // A picture or label left for a later frame is missing from this list, and its arrival is a
+    // change like any other.
+    if (dirty_.Empty() && !resized && !wholeNext_) return false;
+    // The page keeps what it drew (the canvas keeps its drawing buffer) and draws again only the
+    // changed areas: the rest of the picture stands as it was.
+    drawWhole_ = wholeNext_ || resized;
+    wholeNext_ = false;
+    changed_ = dirty_.Areas();
     dirty_.Clear();
     batches_.Build(frame_);
     std::swap(frame_, last_);
@@ -207,7 +219,7 @@ void WebGame::Wheel(float x, float y, float dy) {
 void WebGame::SetHidden(bool hidden) {
     if (!host_ || !input_.SetPaused(Eng(), hidden, [this](bool paused) { Eng().SetPaused(paused); })) return;
     web::SetSoundPaused(hidden);
-    forceDraw_ = true;
+    wholeNext_ = true;
 }
 
 WebGame* game = nullptr;
@@ -263,6 +275,12 @@ EMSCRIPTEN_KEEPALIVE const void* hl_indices() { return hl::game->Batches().Indic
 EMSCRIPTEN_KEEPALIVE int hl_index_count() { return static_cast<int>(hl::game->Batches().Indices().size()); }
 EMSCRIPTEN_KEEPALIVE const void* hl_batches() { return hl::game->Batches().Batches().data(); }
 EMSCRIPTEN_KEEPALIVE int hl_batch_count() { return static_cast<int>(hl::game->Batches().Batches().size()); }
+// The areas of the canvas the last frame changed (x, y, width, height from the top left, in drawable
+// pixels), or -1 when it is to be drawn whole.
+EMSCRIPTEN_KEEPALIVE const void* hl_changed_areas() { return hl::game->ChangedAreas().data(); }
+EMSCRIPTEN_KEEPALIVE int hl_changed_area_count() {
+    return hl::game->DrawWhole() ? -1 : static_cast<int>(hl::game->ChangedAreas().size());
+}
 
 // The mean game-logic time of a frame since the last reset, in milliseconds.
 EMSCRIPTEN_KEEPALIVE double hl_logic_ms() { return hl::game ? hl::game->LogicMs() : 0; }

@@ -159,7 +159,8 @@
   const textures = new Map();  // the game's texture id -> WebGLTexture; 0 is plain white
 
   function startGl() {
-    gl = canvas.getContext('webgl2', { alpha: false, antialias: false, premultipliedAlpha: false });
+    // The drawing buffer is kept from frame to frame: a frame draws again only where it changed.
+    gl = canvas.getContext('webgl2', { alpha: false, antialias: false, premultipliedAlpha: false, preserveDrawingBuffer: true });
     if (!gl) return false;
     const compile = (type, source) => {
       const s = gl.createShader(type);
@@ -243,12 +244,19 @@
     image.src = url;
   }
 
+  // The frame's changed areas (x, y, width, height from the top left, drawable pixels), or the whole
+  // canvas when the game asks for it.
+  function changedAreas(M, w, h) {
+    const count = M._hl_changed_area_count();
+    if (count < 0) return [[0, 0, w, h]];
+    const at = M._hl_changed_areas() >> 2, areas = [];
+    for (let i = 0; i < count; ++i) areas.push(Array.from(M.HEAP32.subarray(at + i * 4, at + i * 4 + 4)));
+    return areas;
+  }
+
   function drawBatches(M) {
     const w = canvas.width, h = canvas.height;
     gl.viewport(0, 0, w, h);
-    gl.disable(gl.SCISSOR_TEST);
-    gl.clearColor(0, 0, 0, 1);
-    gl.clear(gl.COLOR_BUFFER_BIT);
     gl.uniform2f(sizeUniform, w, h);
     const heap = M.HEAPU8;
     const vertices = M._hl_vertices(), vertexCount = M._hl_vertex_count();
@@ -259,18 +267,27 @@
     gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, heap.subarray(indices, indices + indexCount * 4), gl.STREAM_DRAW);
     const batches = new Int32Array(heap.buffer, M._hl_batches(), M._hl_batch_count() * 8);
     gl.enable(gl.SCISSOR_TEST);
-    for (let i = 0; i < batches.length; i += 8) {
-      const [texture, blend, cx, cy, cw, ch, first, count] = batches.subarray(i, i + 8);
-      if (cw <= 0 || ch <= 0 || count <= 0) continue;
-      gl.scissor(cx, h - cy - ch, cw, ch);
-      if (blend === 0) gl.disable(gl.BLEND);
-      else {
-        gl.enable(gl.BLEND);
-        if (blend === 1) gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
-        else gl.blendFunc(gl.SRC_ALPHA, gl.ONE);
+    gl.clearColor(0, 0, 0, 1);
+    // Each changed area is cleared and drawn again by the batches that reach into it, each cut to
+    // its own clip within the area.
+    for (const [ax, ay, aw, ah] of changedAreas(M, w, h)) {
+      gl.scissor(ax, h - ay - ah, aw, ah);
+      gl.clear(gl.COLOR_BUFFER_BIT);
+      for (let i = 0; i < batches.length; i += 8) {
+        const [texture, blend, cx, cy, cw, ch, first, count] = batches.subarray(i, i + 8);
+        const x0 = Math.max(cx, ax), y0 = Math.max(cy, ay);
+        const x1 = Math.min(cx + cw, ax + aw), y1 = Math.min(cy + ch, ay + ah);
+        if (x1 <= x0 || y1 <= y0 || count <= 0) continue;
+        gl.scissor(x0, h - y1, x1 - x0, y1 - y0);
+        if (blend === 0) gl.disable(gl.BLEND);
+        else {
+          gl.enable(gl.BLEND);
+          if (blend === 1) gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+          else gl.blendFunc(gl.SRC_ALPHA, gl.ONE);
+        }
+        gl.bindTexture(gl.TEXTURE_2D, textures.get(texture >>> 0) || textures.get(0));
+        gl.drawElements(gl.TRIANGLES, count, gl.UNSIGNED_INT, first * 4);
       }
-      gl.bindTexture(gl.TEXTURE_2D, textures.get(texture >>> 0) || textures.get(0));
-      gl.drawElements(gl.TRIANGLES, count, gl.UNSIGNED_INT, first * 4);
     }
   }
 
@@ -665,7 +682,9 @@
       return new Promise(() => {});
     }
     Object.assign(Module, M);
-    // The game starts in the browser's language where it has phrases for it.
+    // The game starts in a task of its own, after the one that instantiated it: neither holds the
+    // page for long. It starts in the browser's language where it has phrases for it.
+    await new Promise((resolve) => setTimeout(resolve, 0));
     const languages = M.allocateUTF8((navigator.languages && navigator.languages.length ? navigator.languages
                                                                                      : [navigator.language || ""]).join(","));
     const started = M._hl_start(languages);
