@@ -56,6 +56,11 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr double kFramePeriod = 1.0 / 60.0;
 constexpr int kScreenshotFrames = 5;       // frames drawn before a --screenshot picture
+// While the player only watches (no press, drag or wheel for a while), the window draws every
+// second frame: the game still steps 60 times a second, its pictures show 30 times, which halves the
+// drawing of what never stops moving (pulsing hints, countdown gauges, wings).
+constexpr int kWatchedFramesPerDrawing = 2;
+constexpr double kWatchingAfterSeconds = 2.0;
 
 double SecondsSince(SteadyClock::time_point t) {
     return std::chrono::duration<double>(SteadyClock::now() - t).count();
@@ -163,6 +168,7 @@ private:
     const Engine* connected_ = nullptr;
     bool soundPaused_ = false;
     SteadyClock::time_point lastPresent_{};
+    SteadyClock::time_point lastTouch_ = SteadyClock::now();  // the player's last press, drag or wheel
     // What the speed measurements read.
     uint64_t frames_ = 0, presents_ = 0;
     double drawnShare_ = 0;  // window areas drawn, summed over frames
@@ -414,7 +420,8 @@ int Desktop::RunRealTime() {
         }
         if (host_->QuitRequested()) break;
         if (frameLimit && static_cast<int64_t>(frames_) >= frameLimit) break;
-        if (Draw(false)) Present();
+        const bool watching = !fixedStep && SecondsSince(lastTouch_) >= kWatchingAfterSeconds;
+        if ((!watching || frames_ % kWatchedFramesPerDrawing == 0) && Draw(false)) Present();
         ReportSpeed();
         // Our own cap: not every renderer that reports vsync waits for it.
         next += std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(kFramePeriod));
@@ -641,6 +648,9 @@ void Desktop::HandleEvent(const SDL_Event& e, bool injected) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) needsDraw_ = true;
         return;
     }
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
+        e.type == SDL_MOUSEWHEEL || e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION)
+        lastTouch_ = SteadyClock::now();
     switch (e.type) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {

@@ -148,11 +148,19 @@ void SdlSubmitter::Draw(const DrawList& list, const DrawItem& item, const SDL_Re
             // Scaled here, a picture differs a little from its copy: it is drawn again from the copy
             // in the next frame, so a picture that stays shows the same pixels however it came.
             if (coming) redrawNext_.push_back(item.box);
+            // Every pixel it takes opaque, the picture replaces what is there: the same pixels as
+            // blending them, at the cost of a copy.
+            PixelRect taken;
+            const SDL_Rect& core = texture.opaque;
+            const bool opaque = item.color.a == 255 && item.blend == DrawBlend::Alpha &&
+                                Intersect(item.src, {core.x, core.y, core.w, core.h}, taken) && taken == item.src;
+            const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : blend;
             if (copy) {
+                SDL_SetTextureBlendMode(copy, mode);
                 SDL_RenderCopy(renderer_, copy, nullptr, &dst);
                 break;
             }
-            SDL_SetTextureBlendMode(texture.get(), blend);
+            SDL_SetTextureBlendMode(texture.get(), mode);
             SDL_SetTextureColorMod(texture.get(), color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(texture.get(), color.a);
             SDL_RenderCopyEx(renderer_, texture.get(), &src, &dst, 0, nullptr, FlipOf(item.flip));

@@ -53,6 +53,8 @@ public:
     double Submit(const DrawList& list, const std::vector<PixelRect>& areas, int width, int height, bool full);
     // The boxes of pictures drawn without their scaled copy, to draw again with it in the next frame.
     std::vector<PixelRect> TakeRedraws() { return std::exchange(redrawNext_, {}); }
+    // A new screen: the scaled copies of the last one go.
+    void NewScreen() { copies_.Clear(); }
     // Shows on screen what the Submits since the last Present drew, or with `whole` the whole picture
     // (a window uncovered again).
     void Present(bool whole);

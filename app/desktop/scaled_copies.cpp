@@ -28,12 +28,14 @@ SDL_Texture* ScaledCopies::Get(const Texture& source, const SDL_Rect& src, int w
         it->second.lastUsed = drawings_;
         return it->second.texture.get();
     }
-    // Only what stays: asked for in the drawing before too.
-    if (!wantedBefore_.count(key)) {
-        wanted_.insert(key);
+    // Only what stays or comes back: asked for in one of the last drawings before this one too.
+    const auto asked = asked_.find(key);
+    if (asked == asked_.end() || asked->second == drawings_) {
+        asked_[key] = drawings_;
         if (comingNext) *comingNext = true;
         return nullptr;
     }
+    asked_.erase(asked);
     SurfacePtr scaled = Scaled(source, key);
     if (!scaled) return nullptr;
     Copy made;
@@ -77,10 +79,18 @@ SurfacePtr ScaledCopies::Scaled(const Texture& source, const Key& key) const {
     return scaled;
 }
 
+void ScaledCopies::Clear() {
+    copies_.clear();
+    asked_.clear();
+    bytes_ = 0;
+}
+
 void ScaledCopies::EndDrawing() {
     ++drawings_;
-    wantedBefore_.swap(wanted_);
-    wanted_.clear();
+    for (auto it = asked_.begin(); it != asked_.end();) {
+        if (drawings_ - it->second > kRecallDrawings) it = asked_.erase(it);
+        else ++it;
+    }
     for (auto it = copies_.begin(); it != copies_.end();) {
         if (drawings_ - it->second.lastUsed > kUnusedDrawings) {
             bytes_ -= it->second.bytes;

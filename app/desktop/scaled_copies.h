@@ -7,7 +7,6 @@
 #include <cstring>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 
 #include <SDL.h>
 
@@ -22,18 +21,23 @@ public:
     // `src` of `source` scaled to width x height and tinted by `color`, to draw with `blend` onto a
     // rectangle of that size. Null the first time a copy is asked for (a picture whose size or tint
     // changes every frame is drawn as it is; `comingNext` then says that asking again in the next
-    // drawing makes it), for a texture without its pixels, or when making it fails.
+    // drawing makes it), for a texture without its pixels, or when making it fails. A copy asked for
+    // again within kRecallDrawings is made then: a picture that pulses comes back to its sizes.
     SDL_Texture* Get(const Texture& source, const SDL_Rect& src, int width, int height, SDL_Color color,
                      SDL_BlendMode blend, bool* comingNext = nullptr);
     // After each drawing: copies not drawn for a few seconds go, and the oldest go first when they
     // take too much memory.
     void EndDrawing();
+    // Every copy goes: another screen draws other pictures, and the last one's copies would only
+    // add to its own until they went unused.
+    void Clear();
 
     size_t Count() const { return copies_.size(); }
     size_t Bytes() const { return bytes_; }
 
     static constexpr uint64_t kUnusedDrawings = 300;
-    static constexpr size_t kMostBytes = 64u << 20;
+    static constexpr uint64_t kRecallDrawings = 90;
+    static constexpr size_t kMostBytes = 32u << 20;
 
 private:
     struct Key {
@@ -56,7 +60,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::unordered_map<Key, Copy, KeyHash> copies_;
-    std::unordered_set<Key, KeyHash> wanted_, wantedBefore_;  // asked for without a copy
+    std::unordered_map<Key, uint64_t, KeyHash> asked_;  // asked for without a copy: the drawing it was last
     size_t bytes_ = 0;
     uint64_t drawings_ = 0;
 };

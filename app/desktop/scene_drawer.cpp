@@ -11,6 +11,8 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache
 
 bool SceneDrawer::Build(const Scene* scene, const ViewMapping& view, SubPixel subPixel) {
     view_ = view;
+    if (scene != scene_) submitter_.NewScreen();
+    scene_ = scene;
     // A frame with pictures not painted yet (a new screen) paints them all together, then walks again.
     sources_.Collect(true);
     walk_.Build(scene, view, frame_);

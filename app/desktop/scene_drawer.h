@@ -38,6 +38,7 @@ private:
     SceneWalk walk_;
     SdlSubmitter submitter_;
     ViewMapping view_;
+    const Scene* scene_ = nullptr;  // the scene drawn last
     DrawList frame_, last_;  // this frame's items, and the last ones submitted
     DirtyAreas dirty_;
     double drawnShare_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace hl {
 
@@ -10,43 +11,62 @@ uint32_t NextTextureId() {
     static uint32_t next = 0;
     return ++next;
 }
+
+bool OnSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
+}
+
+// A texture of ARGB8888 (the window's own format) from pixels of any format SDL converts. SDL's
+// software renderer keeps a texture as a surface of its own, which a lock hands out and which
+// stays where it is: that surface is the texture's pixels, instead of a second copy of them. With a
+// graphics device no scaled copies are made, so no pixels are kept.
+std::unique_ptr<Texture> Made(SDL_Renderer* renderer, const void* data, int pitch, Uint32 format, int w, int h) {
+    const bool software = OnSoftware(renderer);
+    std::unique_ptr<SDL_Texture, TextureDeleter> t(SDL_CreateTexture(
+        renderer, SDL_PIXELFORMAT_ARGB8888, software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h));
+    if (!t) return nullptr;
+    auto out = std::make_unique<Texture>();
+    if (software) {
+        void* pixels = nullptr;
+        int pixelsPitch = 0;
+        if (SDL_LockTexture(t.get(), nullptr, &pixels, &pixelsPitch) != 0) return nullptr;
+        const int converted = SDL_ConvertPixels(w, h, format, data, pitch, SDL_PIXELFORMAT_ARGB8888, pixels, pixelsPitch);
+        SDL_UnlockTexture(t.get());
+        if (converted != 0) return nullptr;
+        out->pixels.reset(SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pixelsPitch, SDL_PIXELFORMAT_ARGB8888));
+        if (out->pixels) out->opaque = OpaqueCore(out->pixels.get());
+    } else {
+        std::vector<uint8_t> argb(static_cast<size_t>(w) * h * 4);
+        if (SDL_ConvertPixels(w, h, format, data, pitch, SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4) != 0) return nullptr;
+        SDL_UpdateTexture(t.get(), nullptr, argb.data(), w * 4);
+        SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888));
+        if (view) out->opaque = OpaqueCore(view.get());
+    }
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+    out->sdl = std::move(t);
+    out->width = w;
+    out->height = h;
+    out->id = NextTextureId();
+    return out;
+}
+
 }  // namespace
 
 std::unique_ptr<Texture> MakeTexture(SDL_Renderer* renderer, const Picture& picture) {
     if (picture.Empty()) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, picture.width,
-                                       picture.height);
-    if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, picture.rgba.data(), picture.width * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    auto out = std::make_unique<Texture>();
-    out->sdl.reset(t);
-    out->width = picture.width;
-    out->height = picture.height;
-    out->slice = picture.slice;
-    out->id = NextTextureId();
-    SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgba.data()), picture.width,
-                                                       picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32));
-    if (view) out->pixels.reset(SDL_ConvertSurfaceFormat(view.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (out->pixels) out->opaque = OpaqueCore(out->pixels.get());
+    auto out = Made(renderer, picture.rgba.data(), picture.width * 4, SDL_PIXELFORMAT_RGBA32, picture.width, picture.height);
+    if (out) out->slice = picture.slice;
     return out;
 }
 
 std::unique_ptr<Texture> MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     if (!surface || surface->w == 0 || surface->h == 0) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
-    if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    auto out = std::make_unique<Texture>();
-    out->sdl.reset(t);
-    out->width = surface->w;
-    out->height = surface->h;
-    out->id = NextTextureId();
-    out->pixels.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
-    if (out->pixels) out->opaque = OpaqueCore(out->pixels.get());
-    return out;
+    // Glyphs may come in a palette, which pixel conversion does not read.
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb) return nullptr;
+    return Made(renderer, argb->pixels, argb->pitch, SDL_PIXELFORMAT_ARGB8888, argb->w, argb->h);
 }
 
 SDL_Rect OpaqueCore(SDL_Surface* argb) {

@@ -25,7 +25,7 @@ struct Texture {
     int width = 0, height = 0;
     int slice = 0;    // nine-slice border in texture pixels
     uint32_t id = 0;  // unique for the life of the process
-    SurfacePtr pixels;  // its pixels (ARGB8888), from which scaled copies are made
+    SurfacePtr pixels;  // its pixels (ARGB8888), from which scaled copies are made; none with a graphics device
     // The largest rectangle about its middle, the same inset from each side, where every pixel is
     // opaque (empty when there is none): what a picture hides of whatever lies under it.
     SDL_Rect opaque{0, 0, 0, 0};

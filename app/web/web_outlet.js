@@ -96,7 +96,8 @@
       let kept = null;
       try { kept = JSON.parse(localStorage.getItem(JOURNAL) || 'null'); } catch (e) { kept = null; }
       if (kept && this.state.sharing && kept.installId === this.state.installId && Array.isArray(kept.events)) {
-        const fresh = kept.events.filter((r) => r && Number.isInteger(r.seq) && r.seq >= this.state.nextSeq && typeof r.line === 'string');
+        const fresh = kept.events.filter((r) => r && Number.isInteger(r.seq) && r.seq >= this.state.nextSeq && typeof r.line === 'string' &&
+                                                Number.isFinite(r.at) && Number.isInteger(r.size));
         this.pending = fresh.concat(this.pending);
         for (const r of fresh) this.state.nextSeq = Math.max(this.state.nextSeq, r.seq + 1);
         this.pending.sort((a, b) => a.seq - b.seq);

@@ -4,7 +4,8 @@
 // nothing leaves the page; on, every event is stored once under one install id, numbered without a
 // gap, also across a reload made straight after the presses; off again empties the outbox, forgets
 // the id and sends nothing more; on again starts a new id at 1. With the collector down the events
-// wait and go once it is back; a build with the wrong key has its batch refused (401) and dropped,
+// wait and go once it is back; offline past 20,000 events the oldest go and the collector hears
+// how many; a build with the wrong key has its batch refused (401) and dropped,
 // with one console line.
 //
 //   tests/collect/with_postgres.sh node tests/browser/delivery_test.mjs BUILD_WEB_DIR HYBRIDLAB_BINARY
@@ -197,6 +198,31 @@ async function main() {
     check(taps(id2) === storedDown + 3, `back, the collector gets the presses made while it was down (${taps(id2) - storedDown} of 3)`);
     const [rows2, distinct2, last2] = sql(`SELECT count(*), count(DISTINCT seq), max(seq) FROM events WHERE install_id = '${id2}'`).split(',').map(Number);
     check(rows2 === distinct2 && last2 === rows2, `each stored once, without a gap (${rows2} rows, numbers to ${last2})`);
+
+    console.log('offline past the bound');
+    collector.child.kill('SIGTERM');
+    await new Promise((r) => collector.child.once('exit', r));
+    const delivery = () => page.evaluate(() => window.hybridlab.delivery());
+    // Presses enough for more than 20,000 events, all while no collector answers.
+    await page.evaluate((n) => { for (let i = 0; i < n; ++i) window.hybridlab.command('click /Canvas/Taps/TapButton'); }, 20400);
+    const full = await until('the outbox at its bound', async () => {
+      const d = await delivery();
+      return d.unwritten === 0 && d.dropped > 0 ? d : null;
+    }).catch(() => null);
+    const kept = await outbox();
+    check(full !== null && kept.events === 20000 && kept.state.count === 20000 && kept.state.dropped > 0,
+          `the outbox keeps the newest 20,000 and counts the oldest it dropped (${kept.events} kept, ${kept.state.dropped} dropped)`);
+    const made = kept.state.nextSeq - 1, dropped = kept.state.dropped;
+    collector = await started(binary, ['collect', '--listen', `127.0.0.1:${collector.port}`, '--db', PG_URL],
+                              { HYBRIDLAB_PARAM_EVENTS_API_KEY: KEY }, /listening on http:\/\/127\.0\.0\.1:(\d+)\//);
+    await until('the outbox emptied and its drops settled', async () => {
+      const d = await delivery();
+      return d.waiting === 0 && d.dropped === 0 && (await outbox()).events === 0;
+    }, 60000).catch(() => null);
+    const [rows3, distinct3] = sql(`SELECT count(*), count(DISTINCT seq) FROM events WHERE install_id = '${id2}'`).split(',').map(Number);
+    check(rows3 === distinct3 && rows3 === made - dropped, `every event kept is stored once (${rows3} of ${made} made, ${dropped} dropped)`);
+    check(Number(sql(`SELECT coalesce(sum(dropped), 0) FROM drops WHERE install_id = '${id2}'`)) === dropped,
+          'the collector hears how many were dropped');
     await page.close();
 
     console.log('a build with the wrong key');

@@ -688,6 +688,26 @@ TEST_F(ScaledCopiesTest, AnotherSizeTintOrBlendIsAnotherCopy) {
     EXPECT_EQ(mode, SDL_BLENDMODE_ADD);
 }
 
+TEST_F(ScaledCopiesTest, APictureThatComesBackToASizeGetsItsCopyThen) {
+    const SDL_Color white{255, 255, 255, 255};
+    // A pulse between two sizes: each size is asked for every second drawing.
+    EXPECT_EQ(Get(8, 8, white), nullptr);
+    copies_->EndDrawing();
+    EXPECT_EQ(Get(9, 9, white), nullptr);
+    copies_->EndDrawing();
+    EXPECT_NE(Get(8, 8, white), nullptr) << "the size came back and got no copy";
+    copies_->EndDrawing();
+    EXPECT_NE(Get(9, 9, white), nullptr);
+    copies_->EndDrawing();
+    // A size that comes back only after longer than the recall is drawn as it is again.
+    EXPECT_EQ(Get(5, 5, white), nullptr);
+    for (uint64_t i = 0; i <= ScaledCopies::kRecallDrawings; ++i) copies_->EndDrawing();
+    EXPECT_EQ(Get(5, 5, white), nullptr);
+    // Asked for twice within one drawing is not asked for again.
+    EXPECT_EQ(Get(6, 6, white), nullptr);
+    EXPECT_EQ(Get(6, 6, white), nullptr);
+}
+
 TEST_F(ScaledCopiesTest, CopiesNotDrawnForAWhileGo) {
     const SDL_Color white{255, 255, 255, 255};
     for (int drawing = 0; drawing < 2; ++drawing) {
