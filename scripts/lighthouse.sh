@@ -3,7 +3,10 @@
 # loaded in Debian's chromium, headless; several runs, one line each: the score and the figures it
 # is made of. Not part of the tests (the figures vary with the machine): a measurement.
 #
-#   scripts/lighthouse.sh [--runs N] [BUILD_DIR...]     (default: 3 runs of build-web/)
+#   scripts/lighthouse.sh [--runs N] [--applied] [BUILD_DIR...]     (default: 3 runs of build-web/)
+#
+# Lighthouse simulates a slower phone from what this machine measured; --applied slows chromium's
+# processor and network down for real instead (its "devtools" throttling).
 #
 # npm's lighthouse package is installed on first use into $HL_LIGHTHOUSE_DIR (default
 # ~/.cache/hybridlab-lighthouse). Several build folders are audited in turn, run by run, so that
@@ -11,11 +14,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-runs=3 dirs=()
+runs=3 dirs=() throttling=simulate
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs="$2"; shift 2 ;;
-    -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --applied) throttling=devtools; shift ;;
+    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) dirs+=("$1"); shift ;;
   esac
 done
@@ -57,7 +61,7 @@ done
 for run in $(seq "$runs"); do
   for i in "${!dirs[@]}"; do
     report="$work/report-$i-$run.json"
-    "$tool/node_modules/.bin/lighthouse" "${urls[$i]}" --only-categories=performance --form-factor=mobile \
+    "$tool/node_modules/.bin/lighthouse" "${urls[$i]}" --only-categories=performance --form-factor=mobile --throttling-method="$throttling" \
       --output=json --output-path="$report" --quiet --chrome-flags="$flags --user-data-dir=$work/profile-$i-$run" \
       >/dev/null 2>"$work/lighthouse.log" || { cat "$work/lighthouse.log" >&2; exit 1; }
     node -e '

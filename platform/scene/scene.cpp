@@ -268,7 +268,8 @@ void Scene::RecordPoolShape(PoolEntry& entry) {
     for (const auto& [from, to] : entry.pairs) {
         entry.copyOf[from.get()] = to.get();
         for (const auto& c : to->Components()) {
-            entry.types.push_back(&typeid(*c));
+            const Component& made = *c;  // typeid of a plain reference: clang warns of one through a pointer
+            entry.types.push_back(&typeid(made));
             for (const FieldInfo& field : FieldTable::Of(*c).FieldList())
                 if (field.remap || field.calls) entry.references.emplace_back(Ref<Component>(c.get()), &field);
         }
@@ -285,9 +286,11 @@ bool Scene::SameShapeAsMade(const PoolEntry& entry) const {
         const auto& toComponents = to->Components();
         if (fromComponents.size() != toComponents.size() || type + toComponents.size() > entry.types.size())
             return false;
-        for (size_t i = 0; i < toComponents.size(); ++i, ++type)
-            if (typeid(*fromComponents[i]) != *entry.types[type] || typeid(*toComponents[i]) != *entry.types[type])
-                return false;
+        for (size_t i = 0; i < toComponents.size(); ++i, ++type) {
+            const Component& original = *fromComponents[i];
+            const Component& copy = *toComponents[i];
+            if (typeid(original) != *entry.types[type] || typeid(copy) != *entry.types[type]) return false;
+        }
         size_t liveChildren = 0;
         for (const auto& child : from->Children()) liveChildren += child->DestroyPending() ? 0 : 1;
         if (liveChildren != to->ChildCount()) return false;

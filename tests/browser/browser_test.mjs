@@ -461,6 +461,12 @@ async function carriedSaves(browser, url) {
   const same = (a, b) => a[0] === b[0] && (a[0] === 'float' ? Math.fround(a[1]) === Math.fround(b[1]) : a[1] === b[1]);
   const differences = (want, got) => Object.keys(want).filter((k) => !got[k] || !same(want[k], got[k]))
     .concat(Object.keys(got).filter((k) => !(k in want))).map((k) => `${k}: ${JSON.stringify(want[k])} / ${JSON.stringify(got[k])}`);
+  // A panel slides into place over several frames: its button is pressed once it stands still.
+  const settled = (page, addr) => until(`${addr} in place`, async () => {
+    const a = await game(page, `rect ${addr}`);
+    await sleep(150);
+    return a.startsWith('ok ') && a === (await game(page, `rect ${addr}`));
+  }, 10000);
   const c = await browser.createBrowserContext();
   try {
     // The desktop's game: a few levels on, with a text the browser must keep byte for byte.
@@ -488,7 +494,7 @@ async function carriedSaves(browser, url) {
     const openSettings = async () => {
       await tapElement(p, '/Canvas/Settings/SettingsButton');
       await until('the settings panel', async () => (await game(p, 'shown /Canvas/Settings/Panel/ImportButton')) === 'ok true');
-      await sleep(600);  // the panel slides into place
+      await settled(p, '/Canvas/Settings/Panel/ImportButton');
     };
     const pick = async (file) => {
       const [chooser] = await Promise.all([p.waitForFileChooser({ timeout: 5000 }), tapElement(p, '/Canvas/Settings/Panel/ImportButton')]);
@@ -537,7 +543,12 @@ async function carriedSaves(browser, url) {
     }, 5000).catch(async () => differences(desktopKeys, await stored()));
     check(left.length === 0, `the browser's store holds the desktop's keys, nothing else (${left.join('; ') || 'same'})`);
     await until('the laboratory again', async () => (await game(p, 'scene')) === 'ok 1', 10000);
-    check((await game(p, 'get @Diamond.numberOfDiamond')) === 'ok 77', 'the game plays on from the imported save (77 diamonds)');
+    // The laboratory reports its scene before its parts have read the store: wait for them.
+    const diamonds = await until('the imported diamonds', async () => {
+      const d = await game(p, 'get @Diamond.numberOfDiamond');
+      return d === 'ok 77' ? d : null;
+    }, 5000).catch(async () => game(p, 'get @Diamond.numberOfDiamond'));
+    check(diamonds === 'ok 77', `the game plays on from the imported save (${diamonds}, 77 diamonds)`);
 
     // Browser to desktop: the download, imported by `save import`, holds the browser's game.
     const downloads = path.join(work, 'downloads');
@@ -592,7 +603,7 @@ async function carriedSaves(browser, url) {
       if ((await game(q, 'shown /Canvas/Rewards/DailyRewards')) === 'ok true') await tapElement(q, '/Canvas/Rewards/DailyRewards/Window/CloseButton');
       await tapElement(q, '/Canvas/Settings/SettingsButton');
       await until('the settings', async () => (await game(q, 'shown /Canvas/Settings/Panel/ImportButton')) === 'ok true');
-      await sleep(600);
+      await settled(q, '/Canvas/Settings/Panel/ImportButton');
       const [chooser] = await Promise.all([q.waitForFileChooser({ timeout: 5000 }), tapElement(q, '/Canvas/Settings/Panel/ImportButton')]);
       await chooser.accept([fromDesktop]);
       await until('the confirmation', async () => (await game(q, 'shown /Canvas/Settings/ImportConfirm')) === 'ok true', 5000);
