@@ -63,9 +63,8 @@ void CheckInterfaceShell(const Scene& scene, const Content& content, const TextC
                               "\" for \"" + c.name + "\"");
 }
 
-// The texts the game shows as they stand in every language: the labels its rules spell out in English
-// ("Completed", "Today", the daily prizes, " / Tap", "You gain 2", ...) and the game's own name.
-// Longest first, so that a longer one is taken whole before a shorter one inside it.
+}  // namespace
+
 const std::vector<std::string>& LiteralTexts() {
     static const std::vector<std::string> literals = [] {
         std::vector<std::string> l{"You gain 5x \n Per Second", "For 120 Seconds", "For 240 Seconds", "x3 Multipilier",
@@ -77,6 +76,8 @@ const std::vector<std::string>& LiteralTexts() {
     }();
     return literals;
 }
+
+namespace {
 
 // Whether a text reads the same in every language: figures and signs only ("00:00", "+10", "0 / 5"),
 // or those around the game's literal labels ("0.00 / Tap", "x1").

@@ -1,5 +1,6 @@
 #include "evolution/collection/move_animals.h"
 
+#include "evolution/collection/tube_drop_confirmation.h"
 #include "evolution/evolution_support.h"
 #include "platform/scene/camera_projection.h"
 #include "platform/scene/world.h"
@@ -36,7 +37,12 @@ void MoveAnimals::Update(float) {
 
 void MoveAnimals::OnTriggerEnter(SceneObject& other) {
     if (other.tag != "Tubes") return;
-    if (SceneObject* tube = other.Parent()) SetShown(tube->Child(3), true);
+    if (SceneObject* tube = other.Parent()) {
+        SetShown(tube->Child(3), true);
+        if (SceneObject* holder = tube->Child(3))
+            if (TubeDropConfirmation* confirmation = TubeDropConfirmation::In(GetScene()))
+                confirmation->Confirm(*holder, Object());
+    }
     dragging_ = false;
     Object().SetActive(false);
 }

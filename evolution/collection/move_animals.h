@@ -1,5 +1,6 @@
 // A finished animal the player drags on its horizontal plane; dropped into a tube's zone (tag
-// "Tubes") it shows in that tube's holder and leaves the display.
+// "Tubes") it shows in that tube's holder and leaves the display, and the room's TubeDropConfirmation
+// (when it has one) shows the animal in the tube and confirms the drop.
 #pragma once
 
 #include "platform/scene/component.h"

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "app/draw/layout_check.h"
 #include "app/draw/scene_walk.h"
 #include "app/desktop/text_cache.h"
+#include "app/host/content_check.h"
 #include "app/host/host.h"
 #include "platform/scene/content.h"
 #include "platform/scene/engine.h"
@@ -497,11 +499,53 @@ protected:
         for (const std::string& f : Faults(host_->App().Eng().ActiveScene(), &host_->App().Eng().GetContent().Sprites(),
                                            &texts, screen_, true))
             lines.push_back(where + ": " + f);
+        // In Turkish every word shown comes from the Turkish phrases or the game's literal labels,
+        // whether the content or the code wrote it.
+        if (host_->App().Eng().Texts().Language() == "tr")
+            for (const std::string& word : EnglishWordsShown()) lines.push_back(where + ": " + word);
         // A screen that shows next to nothing says nothing of its layout.
         if (texts < kFewestTexts) lines.push_back(where + ": only " + std::to_string(texts) + " texts shown");
         return lines;
     }
     static constexpr size_t kFewestTexts = 2;
+
+    // The words of shown texts that no Turkish phrase or literal label holds, each with its element.
+    // A word is a run of letters (any script); a run that follows a digit is a figure's suffix ("K",
+    // "ae") or unit and is left alone.
+    std::vector<std::string> EnglishWordsShown() {
+        const TextCatalog& texts = host_->App().Eng().Texts();
+        std::set<std::string> known;
+        auto learn = [&known](const std::string& text) {
+            for (const std::string& w : Words(text)) known.insert(w);
+        };
+        for (const auto& [key, phrase] : *texts.PhrasesOf("tr")) learn(phrase);
+        for (const std::string& literal : LiteralTexts()) learn(literal);
+        std::vector<std::string> found;
+        for (Text* text : host_->App().Eng().ActiveScene()->ComponentsOfType<Text>(false))
+            for (const std::string& w : Words(text->text))
+                if (!known.count(w)) found.push_back("\"" + w + "\" of " + text->Object().Path() + " (\"" + text->text + "\") is no Turkish phrase's");
+        return found;
+    }
+    static std::vector<std::string> Words(const std::string& text) {
+        std::vector<std::string> words;
+        std::string word;
+        bool afterDigit = false;
+        auto end = [&] {
+            if (!word.empty() && !afterDigit) words.push_back(word);
+            word.clear();
+        };
+        for (char c : text) {
+            const auto u = static_cast<unsigned char>(c);
+            if (u >= 0x80 || std::isalpha(u)) {
+                word += c;
+                continue;
+            }
+            end();
+            afterDigit = std::isdigit(u) != 0;
+        }
+        end();
+        return words;
+    }
 
     // What the window lays out of the active scene on the screen of the last Reach.
     std::vector<LaidOutElement> LaidOut(Vec2 screen) const {
