@@ -76,6 +76,9 @@ async function phonePage(context, { watch = true } = {}) {
 }
 
 const game = (page, line) => page.evaluate((l) => window.hybridlab.command(l), line);
+// Resolves once the page has run at least one whole frame of the game (two animation frames of the
+// browser). On a busy machine frames come far apart: what moves between frames is compared across one.
+const nextFrame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
 const ready = (page, timeout = 2 * WAIT) =>
   page.waitForFunction(() => window.hybridlab && (window.hybridlab.ready || window.hybridlab.error), { timeout })
     .then(() => page.evaluate(() => ({ ready: window.hybridlab.ready, error: window.hybridlab.error })));
@@ -476,7 +479,7 @@ async function carriedSaves(browser, url) {
   // A panel slides into place over several frames: its button is pressed once it stands still.
   const settled = (page, addr) => until(`${addr} in place`, async () => {
     const a = await game(page, `rect ${addr}`);
-    await sleep(150);
+    await nextFrame(page);
     return a.startsWith('ok ') && a === (await game(page, `rect ${addr}`));
   });
   const c = await browser.createBrowserContext();

@@ -44,6 +44,10 @@ function check(ok, what) {
   return ok;
 }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// Resolves once the page has run at least one whole frame of the game (two animation frames of the
+// browser): a scene opened by `load` starts its components, the tap button's among them, in its
+// first frame, and a press before that frame does nothing.
+const nextFrame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
 // How long a condition may take to come true: generous, for a CI runner of two busy cores beside
 // other tests. A condition that holds ends the wait at once.
 const WAIT = 30000;
@@ -116,6 +120,7 @@ async function main() {
     await start();
     for (const line of LAB) await game(line);
     await until('the tap button', async () => (await game('interactable /Canvas/Taps/TapButton')) === 'ok true');
+    await nextFrame(page);
     const tap = async (n) => {
       for (let i = 0; i < n; ++i) {
         const answer = await game('click /Canvas/Taps/TapButton');
@@ -247,6 +252,7 @@ async function main() {
     await until('the laboratory', async () => (await otherGame('scene')) === 'ok 1');
     for (const line of LAB) await otherGame(line);
     await until('the tap button', async () => (await otherGame('interactable /Canvas/Taps/TapButton')) === 'ok true');
+    await nextFrame(other);
     check((await otherGame(`call ${SETTINGS}.ShareSetting`)).startsWith('ok'), 'sharing turned on in the second build');
     for (let i = 0; i < 2; ++i) await otherGame('click /Canvas/Taps/TapButton');
     await until('the refused batch dropped', () => other.evaluate(() => {
