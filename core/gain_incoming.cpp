@@ -32,7 +32,6 @@ float GainIncoming::GainsIn(const Scene& scene) {
     const GainIncoming* income = OnGameManager(scene);
     return income ? income->gains : 0.0f;
 }
-HL_REGISTER_COMPONENT(CloseOfflineGainPanel);
 
 void GainIncoming::ResolveKeys() {
     if (percentKey_) return;
@@ -201,15 +200,6 @@ void GainIncoming::Describe(Fields& f) {
     f.Action("Claim", &GainIncoming::Claim);
     f.Action("Claimx3WithDiamond", &GainIncoming::Claimx3WithDiamond);
     f.Action("Claimx5", &GainIncoming::Claimx5);
-}
-
-void CloseOfflineGainPanel::ClosePanela(Ref<SceneObject> pnl) {
-    if (pnl) pnl->SetActive(false);
-}
-
-void CloseOfflineGainPanel::Describe(Fields& f) {
-    Component::Describe(f);
-    f.Action("ClosePanela", &CloseOfflineGainPanel::ClosePanela);
 }
 
 }  // namespace hl

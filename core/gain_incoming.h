@@ -85,11 +85,4 @@ private:
     PrefStore::Key percentKey_, timeKey_, multiplierKey_;
 };
 
-// Hides the offline earnings panel without paying (its decline button).
-class CloseOfflineGainPanel : public Component {
-    HL_COMPONENT(CloseOfflineGainPanel)
-    void ClosePanela(Ref<SceneObject> pnl);
-    void Describe(Fields& f) override;
-};
-
 }  // namespace hl

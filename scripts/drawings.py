@@ -752,7 +752,12 @@ def shifted(piece, target, joint):
 
 
 def write_whole(path, d, size, comment):
-    write(path, svg_text("".join(d.parts), (0, 0, 200, 200), (size, size), comment))
+    """The frame's square, grown evenly where a wing, a snout or a tail reaches past it."""
+    b = d.box
+    x0, y0, x1, y1 = min(0, b[0]), min(0, b[1]), max(200, b[2]), max(200, b[3])
+    side = max(x1 - x0, y1 - y0)
+    view = (round((x0 + x1 - side) / 2, 2), round((y0 + y1 - side) / 2, 2), round(side, 2), round(side, 2))
+    write(path, svg_text("".join(d.parts), view, (size, size), comment))
 
 
 def hybrid_palette(mom, dad):

@@ -1,14 +1,11 @@
 #include "showcase/ad_game_manager_slot.h"
 
-#include <algorithm>
-
 #include "platform/scene/animation.h"
 #include "platform/scene/registry.h"
 #include "showcase/glide.h"
 
 namespace hl {
 
-HL_REGISTER_COMPONENT(LoopListHorizontal);
 HL_REGISTER_COMPONENT(AdGameManagerSlot);
 
 namespace {
@@ -23,24 +20,6 @@ bool StripShown(const Ref<LoopListHorizontal>& list) {
 }
 
 }  // namespace
-
-SceneObject* LoopListHorizontal::Strip() const {
-    SceneObject* parent = Object().Parent();
-    return parent ? parent->Parent() : nullptr;
-}
-
-void LoopListHorizontal::Update(float dt) {
-    Vec2 at = Object().AnchoredPosition();
-    if (at.x <= kEndX) return;
-    at.x -= dt * speed;
-    Object().SetAnchoredPosition(at);
-    speed = std::clamp(speed - 215 * dt, 5.0f, 1250.0f);
-}
-
-void LoopListHorizontal::Describe(Fields& f) {
-    Component::Describe(f);
-    f.Field("speed", speed);
-}
 
 void AdGameManagerSlot::Start() { StartRoutine(HandIn()); }
 

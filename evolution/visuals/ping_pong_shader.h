@@ -1,4 +1,4 @@
-// Part visuals that blend materials: "_Blend" follows a part's progress from the mom's look (0)
+// Part visual that blends materials: "_Blend" follows a part's progress from the mom's look (0)
 // to the hybrid's (1).
 #pragma once
 
@@ -28,20 +28,6 @@ private:
     std::vector<Ref<SpriteRenderer>> materials_;  // every material of `renderers`, one each here
     float last_ = 0;
     GlowTimer glow_;
-};
-
-// The dog's material: "_Blend" = owned / the part's target every frame, within 0 to 1, no glow.
-class DogPingPongMaterial : public Component {
-    HL_COMPONENT(DogPingPongMaterial)
-    Ref<ProductClass> productClass;
-    Ref<SpriteRenderer> renderer;
-    float needforFinish = 1;  // the target where the part has no buy panel of its own
-    void Update(float dt) override;
-    void Describe(Fields& f) override;
-    static float BlendOf(int32_t owned, float target);
-
-private:
-    float Target() const;
 };
 
 }  // namespace hl

@@ -10,8 +10,6 @@
 namespace hl {
 
 HL_REGISTER_COMPONENT(PlayAnimation);
-HL_REGISTER_COMPONENT(PlayAnimationSpecial);
-HL_REGISTER_COMPONENT(PlayEyesAnim);
 
 void PlayAnimation::Awake() {
     renderers.clear();

@@ -45,14 +45,4 @@ private:
     GlowTimer glow_;
 };
 
-// Only the pose.
-class PlayAnimationSpecial : public PoseFollower<PartSource> {
-    HL_COMPONENT(PlayAnimationSpecial)
-};
-
-// The pose and the event flag, without glow.
-class PlayEyesAnim : public EventPoseFollower<PartSource> {
-    HL_COMPONENT(PlayEyesAnim)
-};
-
 }  // namespace hl

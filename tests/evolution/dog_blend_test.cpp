@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/host/host.h"
-#include "evolution/visuals/ping_pong_shader.h"
+#include "evolution/visuals/dog_ping_pong_material.h"
 #include "platform/store/clock.h"
 
 namespace hl {

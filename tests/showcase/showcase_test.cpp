@@ -15,6 +15,7 @@
 #include "showcase/ad_ping_pong_shader.h"
 #include "showcase/ad_set_active_wasp_back.h"
 #include "showcase/ad_game_manager_slot.h"
+#include "showcase/loop_list_horizontal.h"
 #include "showcase/showcase_length.h"
 
 namespace hl {

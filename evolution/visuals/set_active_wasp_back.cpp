@@ -1,17 +1,12 @@
-#include "evolution/visuals/part_pieces.h"
+#include "evolution/visuals/set_active_wasp_back.h"
 
-#include "evolution/animal_product.h"
-#include "evolution/evolution_support.h"
 #include "core/product_class.h"
-#include "evolution/visuals/play_animation.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
 
 namespace hl {
 
-HL_REGISTER_COMPONENT(EyesAnim);
 HL_REGISTER_COMPONENT(SetActiveWaspBack);
-HL_REGISTER_COMPONENT(ActiveObject);
 
 void SetActiveWaspBack::Start() {
     if (!skinnedMeshRenderer) skinnedMeshRenderer = GetComponent<SpriteRenderer>();
