@@ -52,4 +52,11 @@ void SetPressable(SceneObject* object, bool pressable) {
 
 const std::string& Phrase(const Component& c, const std::string& key) { return c.Eng().Texts().Get(key); }
 
+std::string PhraseWithTime(const Component& c, const std::string& key, const std::string& time) {
+    std::string text = Phrase(c, key);
+    const std::string slot = "{time}";
+    if (const size_t at = text.find(slot); at != std::string::npos) text.replace(at, slot.size(), time);
+    return text;
+}
+
 }  // namespace hl

@@ -41,4 +41,7 @@ void SetPressable(SceneObject* object, bool pressable);
 // The phrase of `key` in the current language.
 const std::string& Phrase(const Component& c, const std::string& key);
 
+// A phrase with "{time}" replaced by `time`.
+std::string PhraseWithTime(const Component& c, const std::string& key, const std::string& time);
+
 }  // namespace hl

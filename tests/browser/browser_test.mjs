@@ -4,7 +4,8 @@
 // keeps nothing, a build that cannot load, no WebAssembly). Any console error or failed request in
 // the played session fails the test. Writes docs/screenshots/web-*.png and prints the figures.
 //
-//   node tests/browser/browser_test.mjs [BUILD_DIR]     (scripts/web.sh --build-only makes build-web/)
+//   node tests/browser/browser_test.mjs [BUILD_DIR [HYBRIDLAB_BINARY]]   (scripts/web.sh --build-only makes build-web/;
+//   the desktop game defaults to build/hybridlab)
 import { spawn, spawnSync } from 'node:child_process';
 import { cpSync, existsSync, mkdtempSync, rmSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -14,6 +15,8 @@ import puppeteer from 'puppeteer-core';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const buildDir = path.resolve(process.argv[2] || path.join(root, 'build-web'));
+// The desktop game of the same tree, which carries saves to the browser and times the native frames.
+const nativeBinary = path.resolve(process.argv[3] || path.join(root, 'build/hybridlab'));
 const shots = path.join(root, 'docs/screenshots');
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const LAB_FRAMES = 3000;
@@ -32,7 +35,10 @@ function check(ok, what) {
   return ok;
 }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-async function until(what, fn, timeout = 15000) {
+// How long a condition may take to come true: generous, for a CI runner of two busy cores, where a
+// frame of the page can take a second. A condition that holds ends the wait at once.
+const WAIT = 30000;
+async function until(what, fn, timeout = WAIT) {
   const end = Date.now() + timeout;
   let last;
   while (Date.now() < end) {
@@ -70,7 +76,10 @@ async function phonePage(context, { watch = true } = {}) {
 }
 
 const game = (page, line) => page.evaluate((l) => window.hybridlab.command(l), line);
-const ready = (page, timeout = 20000) =>
+// Resolves once the page has run at least one whole frame of the game (two animation frames of the
+// browser). On a busy machine frames come far apart: what moves between frames is compared across one.
+const nextFrame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+const ready = (page, timeout = 2 * WAIT) =>
   page.waitForFunction(() => window.hybridlab && (window.hybridlab.ready || window.hybridlab.error), { timeout })
     .then(() => page.evaluate(() => ({ ready: window.hybridlab.ready, error: window.hybridlab.error })));
 
@@ -133,10 +142,10 @@ async function main() {
     // The first box: both reels spun by touch, then slot 1 is the player's.
     await until('the box button', async () => (await game(page, 'interactable @BoxSelector/SelectButton')) === 'ok true');
     await tapElement(page, '@BoxSelector/SelectButton');
-    await until('the mom', async () => (await game(page, 'text @BoxSelector/Title')) === 'ok "Spin for the dad"', 12000);
+    await until('the mom', async () => (await game(page, 'text @BoxSelector/Title')) === 'ok "Spin for the dad"');
     await until('the box button again', async () => (await game(page, 'interactable @BoxSelector/SelectButton')) === 'ok true');
     await tapElement(page, '@BoxSelector/SelectButton');
-    await until('slot 1 confirmed', async () => (await game(page, 'pref get Scientist')) === 'ok int 1', 15000);
+    await until('slot 1 confirmed', async () => (await game(page, 'pref get Scientist')) === 'ok int 1');
     await until('the laboratory interface', async () => (await game(page, 'shown /Canvas')) === 'ok true');
     await sleep(500);
 
@@ -180,7 +189,7 @@ async function main() {
     await until('the part bought', async () => number(await game(page, `get ${part}#ProductClass.owned`)) >= 1);
     const moneyAfter = number(await game(page, 'get @Money.money'));
     check(moneyAfter < moneyBefore, `the purchase is paid for (${moneyBefore} -> ${moneyAfter} DNA)`);
-    await until('the balance redrawn', async () => (await game(page, 'text /Canvas/Economy/TopBar/MoneyText')) !== moneyTextBefore, 3000)
+    await until('the balance redrawn', async () => (await game(page, 'text /Canvas/Economy/TopBar/MoneyText')) !== moneyTextBefore)
       .then(() => check(true, `the DNA balance on screen changes (${moneyTextBefore})`), () => check(false, 'the DNA balance on screen changes'));
 
     await sleep(800);
@@ -192,36 +201,36 @@ async function main() {
       await tapElement(page, `${holder}/0/BuyButton`);
       await sleep(150);
     }
-    await until('the buy step done', async () => (await step()) === '1', 3000)
+    await until('the buy step done', async () => (await step()) === '1')
       .then(() => check(true, 'three purchases by touch end the buy step'), () => check(false, 'three purchases by touch end the buy step'));
-    await until('the tap step', () => shownNow(hands[1]), 4000).catch(() => null);
+    await until('the tap step', () => shownNow(hands[1])).catch(() => null);
     check(await alone(hands[1], [hands[0], ...hands.slice(2)]), 'the tap step comes next, alone');
 
     // The tap button, by touch: the tap counter on screen moves.
     const tapsBefore = await game(page, 'text /Canvas/Progress/ProgressTap500/Panel/Count');
     await tapElement(page, '/Canvas/Taps/TapButton');
-    await until('the tap counted', async () => (await game(page, 'pref get PressedTap')) === 'ok int 1', 3000)
+    await until('the tap counted', async () => (await game(page, 'pref get PressedTap')) === 'ok int 1')
       .then(() => check(true, 'the tap button takes a touch'), () => check(false, 'the tap button takes a touch'));
-    await until('the tap count redrawn', async () => (await game(page, 'text /Canvas/Progress/ProgressTap500/Panel/Count')) !== tapsBefore, 3000)
+    await until('the tap count redrawn', async () => (await game(page, 'text /Canvas/Progress/ProgressTap500/Panel/Count')) !== tapsBefore)
       .then(() => check(true, `the tap count on screen changes (${tapsBefore})`), () => check(false, 'the tap count on screen changes'));
     for (let i = 0; i < 2; ++i) {
       await tapElement(page, '/Canvas/Taps/TapButton');
       await sleep(150);
     }
-    await until('the tap step done', async () => (await step()) === '2', 3000)
+    await until('the tap step done', async () => (await step()) === '2')
       .then(() => check(true, 'three taps by touch end the tap step'), () => check(false, 'three taps by touch end the tap step'));
     // The instant DNA step next, alone but for the auto-upgrade button, which joins once the tap step is done.
-    await until('the instant DNA step', () => shownNow(hands[2]), 5000).catch(() => null);
+    await until('the instant DNA step', () => shownNow(hands[2])).catch(() => null);
     check(await alone(hands[2], [hands[0], hands[1], hands[3]]) && (await shownNow(hands[4])),
           'the instant DNA step comes next, with the auto-upgrade button now');
     await tapElement(page, '/Canvas/Rewards/Hud/InstantDnaButton');
     const freeClaim = '/Canvas/Rewards/InstantDnaPanel/Window/Offer1/ClaimButton';
-    await until('the instant DNA offer', () => shownNow(freeClaim), 3000).catch(() => null);
+    await until('the instant DNA offer', () => shownNow(freeClaim)).catch(() => null);
     await sleep(600);  // the panel slides into place
     await tapElement(page, freeClaim);
-    await until('the tutorial over', async () => (await step()) === '4', 3000)
+    await until('the tutorial over', async () => (await step()) === '4')
       .then(() => check(true, 'the free claim, touched, ends the tutorial'), () => check(false, 'the free claim, touched, ends the tutorial'));
-    await until('the level-up button', () => shownNow(hands[3]), 3000).catch(() => null);
+    await until('the level-up button', () => shownNow(hands[3])).catch(() => null);
     check((await shownNow(hands[3])) && (await shownNow('/Canvas/Economy/LevelUpHand')),
           'LEVEL UP! and its hand come once the tutorial is over');
     await sleep(800);
@@ -251,8 +260,12 @@ async function main() {
     await page.reload({ waitUntil: 'load' });
     check((await ready(page)).ready, 'the game starts again after a reload');
     await until('the laboratory again', async () => (await game(page, 'scene')) === 'ok 1');
-    await sleep(300);
-    check(number(await game(page, `get ${part}#ProductClass.owned`)) === owned, `the purchase was kept (${owned} ${partName})`);
+    // The laboratory reports its scene before its parts have read the store: wait for them.
+    const keptOwned = await until('the parts again', async () => {
+      const n = number(await game(page, `get ${part}#ProductClass.owned`));
+      return n === owned ? n : null;
+    }).catch(async () => number(await game(page, `get ${part}#ProductClass.owned`)));
+    check(keptOwned === owned, `the purchase was kept (${keptOwned} of ${owned} ${partName})`);
     check((await game(page, 'shown /Scientist')) === 'ok false', 'the introduction is not played again');
 
     // Offline: the service worker starts the game with no network, where it was left.
@@ -265,7 +278,7 @@ async function main() {
     const offlineOwned = await until('the parts offline', async () => {
       const n = number(await game(page, `get ${part}#ProductClass.owned`));
       return n === owned ? n : null;
-    }, 5000).catch(async () => number(await game(page, `get ${part}#ProductClass.owned`)));
+    }).catch(async () => number(await game(page, `get ${part}#ProductClass.owned`)));
     check(offlineOwned === owned, `offline, the game is where it was left (${offlineOwned} ${partName})`);
     await page.setOfflineMode(false);
     check(problems.length === offlineProblems, 'nothing failed to load offline');
@@ -276,7 +289,7 @@ async function main() {
     const told = await until('the second tab to explain', () => second.page.evaluate(() => {
       const m = document.getElementById('message');
       return !m.hidden && /open in another tab/.test(m.textContent) ? m.textContent : null;
-    }), 8000).catch(() => null);
+    })).catch(() => null);
     check(told !== null, 'a second tab says the game is open elsewhere');
     check(!(await second.page.evaluate(() => window.hybridlab.ready)), 'the second tab does not start a second game');
     await second.page.close();
@@ -296,7 +309,7 @@ async function main() {
       });
       await p.goto(url, { waitUntil: 'load' });
       check((await ready(p)).ready, 'with storage refused the game still plays');
-      await until('the notice', () => p.evaluate(() => !document.getElementById('notice').hidden), 5000).catch(() => null);
+      await until('the notice', () => p.evaluate(() => !document.getElementById('notice').hidden)).catch(() => null);
       check(/progress will not be saved/.test(await p.evaluate(() => document.getElementById('notice').textContent)),
             'the player is told once that progress cannot be kept');
       await c.close();
@@ -320,7 +333,7 @@ async function main() {
           o.onsuccess = () => { out.Other = o.result; r.result.close(); resolve(JSON.stringify(out)); };
         };
       }));
-      await until('the first save', async () => (await saved()) === '{"Marker":[0,1]}', 5000);
+      await until('the first save', async () => (await saved()) === '{"Marker":[0,1]}');
       await p.evaluate(() => {
         window.realPut = IDBObjectStore.prototype.put;
         IDBObjectStore.prototype.put = function (value, key) {
@@ -331,13 +344,15 @@ async function main() {
       await game(p, 'pref set Marker int 2');
       await game(p, 'pref set Other int 3');
       await game(p, 'pref save');
-      await sleep(300);
+      // The notice comes once the refused transaction is over.
+      const notice = () => p.evaluate(() => document.getElementById('notice').textContent);
+      await until('the refusal noticed', async () => /refused to save/.test(await notice())).catch(() => null);
       check((await saved()) === '{"Marker":[0,1]}', 'a refused flush leaves the previous save whole (none of its changes kept)');
-      check(/refused to save/.test(await p.evaluate(() => document.getElementById('notice').textContent)), 'the player is told the browser refused to save');
+      check(/refused to save/.test(await notice()), 'the player is told the browser refused to save');
       await p.evaluate(() => { IDBObjectStore.prototype.put = window.realPut; });
       await game(p, 'pref set Third int 4');
       await game(p, 'pref save');
-      await until('the refused changes written with the next flush', async () => (await saved()) === '{"Marker":[0,2],"Other":[0,3]}', 5000)
+      await until('the refused changes written with the next flush', async () => (await saved()) === '{"Marker":[0,2],"Other":[0,3]}')
         .then(() => check(true, 'the refused changes are written with the next flush'), () => check(false, 'the refused changes are written with the next flush'));
       await c.close();
     }
@@ -394,7 +409,7 @@ async function main() {
       const after = await until('the new cache alone', async () => {
         const n = await cacheNames();
         return n.length === 1 && n[0] !== before[0] ? n : null;
-      }, 10000).catch(() => null);
+      }).catch(() => null);
       check(after !== null && after[0] === 'hybridlab-' + stamp + 'n', `a new build replaces the cached one (${before[0]} -> ${after && after[0]})`);
       await p.reload({ waitUntil: 'load' });
       await ready(p);
@@ -452,8 +467,8 @@ async function main() {
 // file is refused with its reason and changes nothing.
 async function carriedSaves(browser, url) {
   console.log('carried saves');
-  const native = path.join(root, 'build/hybridlab');
-  if (!check(existsSync(native), 'the desktop build is there to carry a save from (build/hybridlab)')) return;
+  const native = nativeBinary;
+  if (!check(existsSync(native), `the desktop build is there to carry a save from (${native})`)) return;
   const work = mkdtempSync(path.join(tmpdir(), 'hybridlab-carried-'));
   const run = (args, input = '') => spawnSync(native, args, { input, encoding: 'utf8' });
   const fileKeys = (file) => Object.fromEntries(JSON.parse(readFileSync(file, 'utf8')).keys.map((e) => [e.key, [e.type, e.value]]));
@@ -464,9 +479,9 @@ async function carriedSaves(browser, url) {
   // A panel slides into place over several frames: its button is pressed once it stands still.
   const settled = (page, addr) => until(`${addr} in place`, async () => {
     const a = await game(page, `rect ${addr}`);
-    await sleep(150);
+    await nextFrame(page);
     return a.startsWith('ok ') && a === (await game(page, `rect ${addr}`));
-  }, 10000);
+  });
   const c = await browser.createBrowserContext();
   try {
     // The desktop's game: a few levels on, with a text the browser must keep byte for byte.
@@ -497,7 +512,7 @@ async function carriedSaves(browser, url) {
       await settled(p, '/Canvas/Settings/Panel/ImportButton');
     };
     const pick = async (file) => {
-      const [chooser] = await Promise.all([p.waitForFileChooser({ timeout: 5000 }), tapElement(p, '/Canvas/Settings/Panel/ImportButton')]);
+      const [chooser] = await Promise.all([p.waitForFileChooser({ timeout: WAIT }), tapElement(p, '/Canvas/Settings/Panel/ImportButton')]);
       await chooser.accept([file]);
     };
     const message = async () => JSON.parse((await game(p, 'text /Canvas/Settings/Panel/SaveMessage')).slice(3));
@@ -507,7 +522,7 @@ async function carriedSaves(browser, url) {
     const edited = path.join(work, 'edited.json');
     writeFileSync(edited, readFileSync(fromDesktop, 'utf8').replace('"value": 77', '"value": 78'));
     await pick(edited);
-    const refusal = await until('the refusal', async () => { const m = await message(); return /checksum/.test(m) ? m : null; }, 5000).catch(() => '');
+    const refusal = await until('the refusal', async () => { const m = await message(); return /checksum/.test(m) ? m : null; }).catch(() => '');
     check(/^Not imported: .*checksum/.test(refusal), `an edited file is refused with its reason (${refusal})`);
     check((await game(p, 'shown /Canvas/Settings/ImportConfirm')) === 'ok false', 'a refused file asks nothing');
     check((await game(p, 'pref get BrowserOnly')) === 'ok int 1' && (await game(p, 'scene')) === 'ok 1', 'a refused file changes nothing');
@@ -516,13 +531,13 @@ async function carriedSaves(browser, url) {
 
     // Desktop to browser: what the file holds, confirmed, then the game starts again from it.
     await pick(fromDesktop);
-    await until('the confirmation', async () => (await game(p, 'shown /Canvas/Settings/ImportConfirm')) === 'ok true', 5000);
+    await until('the confirmation', async () => (await game(p, 'shown /Canvas/Settings/ImportConfirm')) === 'ok true');
     const summary = JSON.parse((await game(p, 'text /Canvas/Settings/ImportConfirm/Window/Summary')).slice(3));
     check(/^Level 9\n4\.24K DNA, 77 diamonds\nSaved on \d{4}-\d\d-\d\d \d\d:\d\d$/.test(summary), `the confirmation shows what the file holds (${JSON.stringify(summary)})`);
     await sleep(300);
     await p.screenshot({ path: path.join(shots, 'web-save-import-confirm.png') });
     await tapElement(p, '/Canvas/Settings/ImportConfirm/Window/ConfirmButton');
-    await until('the game started again', async () => (await game(p, 'pref get BrowserOnly')) === 'ok none', 5000)
+    await until('the game started again', async () => (await game(p, 'pref get BrowserOnly')) === 'ok none')
       .catch(() => null);
     const stored = () => p.evaluate(() => new Promise((resolve) => {
       const r = indexedDB.open('hybridlab', 1);
@@ -540,14 +555,14 @@ async function carriedSaves(browser, url) {
     const left = await until('the browser store to hold the file', async () => {
       const d = differences(desktopKeys, await stored());
       return d.length === 0 ? d : null;
-    }, 5000).catch(async () => differences(desktopKeys, await stored()));
+    }).catch(async () => differences(desktopKeys, await stored()));
     check(left.length === 0, `the browser's store holds the desktop's keys, nothing else (${left.join('; ') || 'same'})`);
-    await until('the laboratory again', async () => (await game(p, 'scene')) === 'ok 1', 10000);
+    await until('the laboratory again', async () => (await game(p, 'scene')) === 'ok 1');
     // The laboratory reports its scene before its parts have read the store: wait for them.
     const diamonds = await until('the imported diamonds', async () => {
       const d = await game(p, 'get @Diamond.numberOfDiamond');
       return d === 'ok 77' ? d : null;
-    }, 5000).catch(async () => game(p, 'get @Diamond.numberOfDiamond'));
+    }).catch(async () => game(p, 'get @Diamond.numberOfDiamond'));
     check(diamonds === 'ok 77', `the game plays on from the imported save (${diamonds}, 77 diamonds)`);
 
     // Browser to desktop: the download, imported by `save import`, holds the browser's game.
@@ -558,7 +573,7 @@ async function carriedSaves(browser, url) {
     await openSettings();
     await tapElement(p, '/Canvas/Settings/Panel/ExportButton');
     const download = path.join(downloads, 'hybridlab-save.json');
-    await until('the download', async () => existsSync(download) && statSync(download).size > 0, 5000).catch(() => null);
+    await until('the download', async () => existsSync(download) && statSync(download).size > 0).catch(() => null);
     check(existsSync(download), 'the export downloads hybridlab-save.json');
     check((await message()) === 'Downloaded as hybridlab-save.json', `the export says so (${await message()})`);
     await sleep(300);
@@ -604,14 +619,14 @@ async function carriedSaves(browser, url) {
       await tapElement(q, '/Canvas/Settings/SettingsButton');
       await until('the settings', async () => (await game(q, 'shown /Canvas/Settings/Panel/ImportButton')) === 'ok true');
       await settled(q, '/Canvas/Settings/Panel/ImportButton');
-      const [chooser] = await Promise.all([q.waitForFileChooser({ timeout: 5000 }), tapElement(q, '/Canvas/Settings/Panel/ImportButton')]);
+      const [chooser] = await Promise.all([q.waitForFileChooser({ timeout: WAIT }), tapElement(q, '/Canvas/Settings/Panel/ImportButton')]);
       await chooser.accept([fromDesktop]);
-      await until('the confirmation', async () => (await game(q, 'shown /Canvas/Settings/ImportConfirm')) === 'ok true', 5000);
+      await until('the confirmation', async () => (await game(q, 'shown /Canvas/Settings/ImportConfirm')) === 'ok true');
       await tapElement(q, '/Canvas/Settings/ImportConfirm/Window/ConfirmButton');
       const said = await until('the refusal', async () => {
         const m = JSON.parse((await game(q, 'text /Canvas/Settings/Panel/SaveMessage')).slice(3));
         return /cannot be written/.test(m) ? m : null;
-      }, 5000).catch(() => '');
+      }).catch(() => '');
       check(/^Not imported: /.test(said), `an import the browser cannot keep is refused with why (${said})`);
       check((await game(q, 'pref get Level')) === 'ok int 3' && (await game(q, 'scene')) === 'ok 1', 'and the game goes on as it was');
     } finally {
@@ -625,7 +640,7 @@ async function carriedSaves(browser, url) {
 
 // Laboratory frames through the native host, timed the same way: the host answers `frames` when done.
 function nativeFrames(frames) {
-  const binary = path.join(root, 'build/hybridlab');
+  const binary = nativeBinary;
   if (!existsSync(binary)) return null;
   const dir = mkdtempSync(path.join(tmpdir(), 'hybridlab-native-'));
   const script = ['pref set Scientist int 1', 'pref set CatContainer int 1', 'pref set SlotPanel1unlocked int 1',

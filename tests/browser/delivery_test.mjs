@@ -44,7 +44,14 @@ function check(ok, what) {
   return ok;
 }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-async function until(what, fn, timeout = 20000) {
+// Resolves once the page has run at least one whole frame of the game (two animation frames of the
+// browser): a scene opened by `load` starts its components, the tap button's among them, in its
+// first frame, and a press before that frame does nothing.
+const nextFrame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+// How long a condition may take to come true: generous, for a CI runner of two busy cores beside
+// other tests. A condition that holds ends the wait at once.
+const WAIT = 30000;
+async function until(what, fn, timeout = WAIT) {
   const end = Date.now() + timeout;
   let last;
   while (Date.now() < end) {
@@ -106,13 +113,14 @@ async function main() {
       };
     }));
     const start = async () => {
-      await page.waitForFunction(() => window.hybridlab && (window.hybridlab.ready || window.hybridlab.error), { timeout: 30000 });
+      await page.waitForFunction(() => window.hybridlab && (window.hybridlab.ready || window.hybridlab.error), { timeout: 2 * WAIT });
       await until('the laboratory', async () => (await game('scene')) === 'ok 1');
     };
     await page.goto(url, { waitUntil: 'load' });
     await start();
     for (const line of LAB) await game(line);
     await until('the tap button', async () => (await game('interactable /Canvas/Taps/TapButton')) === 'ok true');
+    await nextFrame(page);
     const tap = async (n) => {
       for (let i = 0; i < n; ++i) {
         const answer = await game('click /Canvas/Taps/TapButton');
@@ -148,11 +156,16 @@ async function main() {
     await tap(4);
     await page.reload({ waitUntil: 'load' });
     await start();
-    check((await game(`get ${SETTINGS}.share`)) === 'ok 1', 'the switch is still on after the reload');
+    // The laboratory reports its scene before the settings panel has read the switch: wait for it.
+    const shareAfter = await until('the switch read again', async () => {
+      const a = await game(`get ${SETTINGS}.share`);
+      return a === 'ok 1' ? a : null;
+    }).catch(() => game(`get ${SETTINGS}.share`));
+    check(shareAfter === 'ok 1', `the switch is still on after the reload (${shareAfter})`);
     check((await outbox()).state.installId === id, 'the install id is kept over the reload');
-    await until('the presses before the reload stored', async () => taps(id) === 9, 30000).catch(() => null);
+    await until('the presses before the reload stored', async () => taps(id) === 9).catch(() => null);
     check(taps(id) === 9, `the four presses made just before the reload are stored (${taps(id)} of 9 presses)`);
-    await until('the outbox emptied after the reload', async () => (await outbox()).events === 0, 20000).catch(() => null);
+    await until('the outbox emptied after the reload', async () => (await outbox()).events === 0).catch(() => null);
     const [rows, distinct, first, last] = sql(`SELECT count(*), count(DISTINCT seq), min(seq), max(seq) FROM events WHERE install_id = '${id}'`).split(',').map(Number);
     check(rows === distinct && first === 1 && last === rows && last > before,
           `every event stored once, numbered 1 to ${last} without a gap (${rows} rows, ${distinct} numbers)`);
@@ -194,7 +207,7 @@ async function main() {
           problems.filter((p) => p.includes('retrying later')).length === 1, 'the first failure is said once');
     collector = await started(binary, ['collect', '--listen', `127.0.0.1:${collector.port}`, '--db', PG_URL],
                               { HYBRIDLAB_PARAM_EVENTS_API_KEY: KEY }, /listening on http:\/\/127\.0\.0\.1:(\d+)\//);
-    await until('the waiting presses stored', async () => taps(id2) === storedDown + 3, 30000).catch(() => null);
+    await until('the waiting presses stored', async () => taps(id2) === storedDown + 3).catch(() => null);
     check(taps(id2) === storedDown + 3, `back, the collector gets the presses made while it was down (${taps(id2) - storedDown} of 3)`);
     const [rows2, distinct2, last2] = sql(`SELECT count(*), count(DISTINCT seq), max(seq) FROM events WHERE install_id = '${id2}'`).split(',').map(Number);
     check(rows2 === distinct2 && last2 === rows2, `each stored once, without a gap (${rows2} rows, numbers to ${last2})`);
@@ -233,12 +246,13 @@ async function main() {
     const warnings = [];
     other.on('console', (m) => { if (m.type() === 'warn' && m.text().startsWith('analytics:')) warnings.push(m.text()); });
     await other.goto(url, { waitUntil: 'load' });
-    await other.waitForFunction(() => window.hybridlab && window.hybridlab.ready, { timeout: 30000 });
+    await other.waitForFunction(() => window.hybridlab && window.hybridlab.ready, { timeout: 2 * WAIT });
     const storedBefore = stored();
     const otherGame = (line) => other.evaluate((l) => window.hybridlab.command(l), line);
     await until('the laboratory', async () => (await otherGame('scene')) === 'ok 1');
     for (const line of LAB) await otherGame(line);
     await until('the tap button', async () => (await otherGame('interactable /Canvas/Taps/TapButton')) === 'ok true');
+    await nextFrame(other);
     check((await otherGame(`call ${SETTINGS}.ShareSetting`)).startsWith('ok'), 'sharing turned on in the second build');
     for (let i = 0; i < 2; ++i) await otherGame('click /Canvas/Taps/TapButton');
     await until('the refused batch dropped', () => other.evaluate(() => {
