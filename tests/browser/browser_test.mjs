@@ -436,14 +436,17 @@ async function main() {
     e.isDirectory() ? (e.name === 'obj' ? [] : everyGz(path.join(dir, e.name)))
                     : e.name.endsWith('.gz') ? [statSync(path.join(dir, e.name)).size] : []);
   figures.offlineBytes = everyGz(buildDir).reduce((n, b) => n + b, 0);
-  // The README gives both in MB (10^6 bytes) to two decimals; they must be what this build measures.
+  // The README gives both in MB (10^6 bytes) to two decimals; they must be what this build measures,
+  // to within the last decimal: a build's files move by a few hundred bytes from one build to the
+  // next (its build id, the packer's order), so a size near a rounding edge reads either way.
   const readme = readFileSync(path.join(root, 'README.md'), 'utf8');
   const mb = (bytes) => (bytes / 1e6).toFixed(2);
+  const near = (said, bytes) => Math.abs(Number(said) * 1e6 - bytes) <= 0.01e6;
   const said = /a first visit downloads ([\d.]+) MB compressed to play \(([\d.]+) MB with every file kept for offline\)/.exec(readme);
   check(said !== null, 'the README gives the download\'s size ("a first visit downloads N MB compressed to play (M MB with ...)")');
   if (said) {
-    check(said[1] === mb(figures.downloadBytes), `the README's first-visit download ${said[1]} MB is what the build measures (${mb(figures.downloadBytes)} MB)`);
-    check(said[2] === mb(figures.offlineBytes), `the README's offline download ${said[2]} MB is what the build measures (${mb(figures.offlineBytes)} MB)`);
+    check(near(said[1], figures.downloadBytes), `the README's first-visit download ${said[1]} MB is what the build measures (${mb(figures.downloadBytes)} MB)`);
+    check(near(said[2], figures.offlineBytes), `the README's offline download ${said[2]} MB is what the build measures (${mb(figures.offlineBytes)} MB)`);
   }
   const native = nativeFrames(LAB_FRAMES);
   const lines = [
