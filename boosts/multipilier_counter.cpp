@@ -1,5 +1,6 @@
 #include "boosts/multipilier_counter.h"
 
+#include "boosts/boost_support.h"
 #include "boosts/multipilier.h"
 #include "platform/base/countdown.h"
 #include "platform/scene/engine.h"
@@ -31,9 +32,15 @@ void MultipilierCounter::Update(float dt) {
     wait.Stop(kSeconds);
     if (!button || !target) return;
     Ref<SceneObject> flying = button;
+    // The caption, wider than the button, would be cut by the screen's edge on the way in: it shows
+    // once the button has arrived.
+    if (Multipilier* boost = Boost()) Show(boost->descriptionText, false);
     Eng().Tweens().Move(*button, target->WorldPosition(), 3.0f).SetDelay(0.1f).OnComplete([flying] {
         if (!flying) return;
-        if (auto* boost = flying->GetComponent<Multipilier>()) boost->clickCountDownBool = true;
+        if (auto* boost = flying->GetComponent<Multipilier>()) {
+            boost->clickCountDownBool = true;
+            Show(boost->descriptionText, true);
+        }
         if (auto* pressable = flying->GetComponent<Button>()) pressable->SetEnabled(true);
     });
 }

@@ -32,7 +32,7 @@ SCRIPT
 screen() {
   case "$1" in
     running) printf '%s\n' "call @Tapx3.SetMultipiliertox3WithFloat 60" "call @AutoTap.SetTaptoPerSecondWithFloat 60" \
-      "call @Multipilier.SetMultipilerToX3" "call @ProfessorTube.SetEvolvePurchaseToHalf" "wait 1" \
+      "call @Multipilier.SetMultipilerToX3WithWheels 120" "call @ProfessorTube.SetEvolvePurchaseToHalf" "wait 1" \
       "click /Canvas/Taps/TapButton" "frames 4" "click /Canvas/Taps/TapButton" "frames 10" ;;
     settings) printf '%s\n' "click /Canvas/Settings/SettingsButton" "wait 0.6" ;;
     technology) printf '%s\n' "click /Canvas/RoomButtons/TechnologyButton" "wait 0.6" ;;

@@ -53,8 +53,14 @@ TEST_F(TimedBoosts, TripleIncomeButtonFliesInAfterAMinuteAndGoesBackAfterItsWind
     Run(59.5f);
     EXPECT_EQ(MultButtonAt(), waiting);
     EXPECT_FALSE(triple->clickCountDownBool);
-    Run(0.5f + 3.2f);
+    // On its way in the caption, wider than the button, is hidden: the screen's edge would cut it.
+    Run(0.5f + 1.5f);
+    EXPECT_NE(MultButtonAt(), waiting);
+    EXPECT_NE(MultButtonAt(), arrival->target->WorldPosition());
+    EXPECT_FALSE(triple->descriptionText->ActiveSelf());
+    Run(1.7f);
     EXPECT_EQ(MultButtonAt(), arrival->target->WorldPosition());
+    EXPECT_TRUE(triple->descriptionText->ActiveSelf());
     EXPECT_TRUE(triple->clickCountDownBool);
     EXPECT_TRUE(triple->GetComponent<Button>()->IsEnabled());
     Run(55.1f);

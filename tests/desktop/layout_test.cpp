@@ -401,6 +401,7 @@ TEST_F(LayoutFixture, ABestFitLabelShrinksThenCutsWithAnEllipsis) {
 struct ScreenState {
     std::string name;
     std::vector<std::string> commands;
+    std::vector<std::string> shown{};  // what the state is about, which must be shown in it
 };
 
 // Every seven-part animal's parts one short of their targets in slot 1, and a fortune to buy them.
@@ -443,6 +444,10 @@ std::vector<ScreenState> States() {
                                            "clock advance 93600", "relaunch", "wait 4", "frames 2"})},
         // The triple-income offer arrives after a minute, beside the reward buttons.
         {"the triple-income offer arrived", Then(lab, {"wait 65", "frames 2"})},
+        // Halfway on its way in from the right edge, and then running with its time below its x3.
+        {"the triple-income offer arriving", Then(lab, {"wait 61.6", "frames 2"})},
+        {"the triple income running", Then(lab, {"wait 65", "call @Multipilier.SetMultipilerToX3", "frames 2"}),
+         {"/Canvas/Boosts/MultipilierPanel/MultButton/X3Running/Time"}},
         // The reward buttons' notes all at once: spins waiting on the wheel, the free DNA claim away,
         // the five instant diamonds claimed.
         {"the reward notes", Then(lab, {"wait 31", "pref set Spin int 12",
@@ -458,6 +463,19 @@ std::vector<ScreenState> States() {
     for (const char* offer : {"Tapx3", "AutoTap", "AutoUpgrade", "ProfessorTube", "ProffesorGift"})
         states.push_back({std::string("the offer of ") + offer,
                           Then(lab, {std::string("call @") + offer + ".OpenPanel", "wait 1", "frames 2"})});
+    // The auto-upgrade button, shown once the tutorial's tap step is done, at each corner of the area
+    // it wanders over and halfway along each side: clear of the room buttons, the tap power caption,
+    // the slot tabs and every other control.
+    const std::string buy = "click /Canvas/Characters/SlotPanel1/Holder/0/Head/BuyButton";
+    const std::string tap = "click /Canvas/Taps/TapButton";
+    const std::string autoUpgrade = "/Canvas/Boosts/BoostButtons/AutoUpgrade";
+    for (const char* point : {"[-700,-200]", "[-450,-200]", "[-200,-200]", "[-200,250]",
+                               "[-200,700]", "[-450,700]", "[-700,700]", "[-700,250]"})
+        states.push_back({std::string("the auto-upgrade button wandering at ") + point,
+                          Then(lab, {buy, buy, buy, "wait 2.2", tap, tap, tap, "wait 3.2",
+                                     "set " + autoUpgrade + "#UIStrolling.startPos " + point,
+                                     "call " + autoUpgrade + "#UIStrolling.SetToStartPos", "frames 2"}),
+                          {autoUpgrade}});
     // The clock's with its free claim, as it first arrives (its bonus claim takes the same place).
     states.push_back({"the clock's offer", Then(lab, {"call @ClockBoost.OpenPanel", "wait 1", "frames 2"})});
     for (const char* balance : {"1e9", "1e15", "1e30", "1e36"})
@@ -491,6 +509,8 @@ protected:
             const std::string answer = host_->Execute(c);
             if (answer.rfind("error", 0) == 0) return ::testing::AssertionFailure() << c << ": " << answer;
         }
+        for (const std::string& object : state.shown)
+            if (host_->Execute("shown " + object) != "ok true") return ::testing::AssertionFailure() << object << " is not shown";
         return ::testing::AssertionSuccess();
     }
     std::vector<std::string> FaultsNow(const std::string& where) {
