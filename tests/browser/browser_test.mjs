@@ -359,6 +359,9 @@ async function main() {
     {
       const c = await fresh();
       const { page: p } = await phonePage(c, { watch: false });
+      // Past the service worker, which fetches and caches the build on its own and, once it takes
+      // the page over, would hand the page its intact copy instead of the broken one.
+      await p.setBypassServiceWorker(true);
       await p.setRequestInterception(true);
       p.on('request', (r) => (r.url().endsWith('hybridlab.wasm') ? r.respond({ status: 200, contentType: 'application/wasm', body: 'not wasm' }) : r.continue()));
       await p.goto(url, { waitUntil: 'load' });
@@ -369,6 +372,9 @@ async function main() {
     {
       const c = await fresh();
       const { page: p } = await phonePage(c, { watch: false });
+      // Past the service worker, which fetches and caches the build on its own and, once it takes
+      // the page over, would hand the page its intact copy instead of the broken one.
+      await p.setBypassServiceWorker(true);
       await p.setRequestInterception(true);
       p.on('request', (r) => (r.url().endsWith('hybridlab.data') ? r.respond({ status: 404, body: 'gone' }) : r.continue()));
       await p.goto(url, { waitUntil: 'load' });
