@@ -382,6 +382,36 @@ async function main() {
       check(!s.ready && (s.error || '').length > 0, `content that fails to load is a message on the page (${s.error})`);
       await c.close();
     }
+    // The page's own words follow the browser's languages as the game's do: the first one with
+    // phrases (Turkish or English), else English. Each page is held on its loading text (the game's
+    // script is kept waiting), then the script is refused.
+    for (const { languages, lang, loading, refused } of [
+      { languages: ['tr-TR', 'tr'], lang: 'tr', loading: 'Laboratuvar yükleniyor…', refused: /^Oyun yüklenemedi: hybridlab\.js bulunamadı/ },
+      { languages: ['de-DE', 'tr'], lang: 'tr', loading: 'Laboratuvar yükleniyor…', refused: /^Oyun yüklenemedi: / },
+      { languages: ['en-GB'], lang: 'en', loading: 'Loading the lab…', refused: /^The game could not load: hybridlab\.js is missing/ },
+      { languages: ['de-DE', 'fr'], lang: 'en', loading: 'Loading the lab…', refused: /^The game could not load: / },
+    ]) {
+      const c = await fresh();
+      const { page: p } = await phonePage(c, { watch: false });
+      await p.setExtraHTTPHeaders({ 'Accept-Language': languages.join(',') });
+      await p.evaluateOnNewDocument((list) => {
+        Object.defineProperty(navigator, 'languages', { get: () => list });
+        Object.defineProperty(navigator, 'language', { get: () => list[0] });
+      }, languages);
+      await p.setBypassServiceWorker(true);
+      await p.setRequestInterception(true);
+      let held = null;
+      p.on('request', (r) => (r.url().endsWith('hybridlab.js') ? (held = r) : r.continue()));
+      await p.goto(url, { waitUntil: 'domcontentloaded' });
+      await until('the game script asked for', async () => held !== null);
+      const shown = await p.evaluate(() => ({ text: document.getElementById('message').textContent, lang: document.documentElement.lang }));
+      check(shown.text === loading && shown.lang === lang,
+            `a browser asking for ${languages} is told "${loading}" (shown "${shown.text}", lang ${shown.lang})`);
+      await held.respond({ status: 404, body: 'gone' });
+      const s = await ready(p).catch(() => ({}));
+      check(!s.ready && refused.test(s.error || ''), `a browser asking for ${languages} is told the game could not load in its language (${s.error})`);
+      await c.close();
+    }
     {
       const c = await fresh();
       const { page: p } = await phonePage(c, { watch: false });

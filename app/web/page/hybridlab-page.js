@@ -18,6 +18,42 @@
   const timings = { pageStart: performance.now(), firstFrame: -1 };
   window.hybridlab = { timings, ready: false, error: null };
 
+  // The page's own words, in the language the game starts in: Turkish where the browser asks for it
+  // (the first of navigator.languages the game has phrases for), else English.
+  const PAGE_PHRASES = {
+    en: {
+      loading: 'Loading the lab…',
+      couldNotLoad: 'The game could not load: ',
+      scriptMissing: 'hybridlab.js is missing. Check the connection and reload.',
+      stopped: 'The game stopped: ',
+      alreadyOpen: 'hybridlab is already open in another tab or window. Close it to play here.',
+      keepsNothing: 'This browser keeps nothing for this page: you can play, but progress will not be saved.',
+      saveRefused: 'The browser refused to save (storage full or not allowed): progress may not be kept.',
+      noWebGl: 'This browser cannot draw the game (no WebGL 2).',
+      cannotDraw: 'This browser cannot draw the game: ',
+      noWasm: 'This browser cannot run the game: it has no WebAssembly.',
+    },
+    tr: {
+      loading: 'Laboratuvar yükleniyor…',
+      couldNotLoad: 'Oyun yüklenemedi: ',
+      scriptMissing: 'hybridlab.js bulunamadı. Bağlantıyı denetleyip sayfayı yenileyin.',
+      stopped: 'Oyun durdu: ',
+      alreadyOpen: 'hybridlab başka bir sekmede ya da pencerede zaten açık. Burada oynamak için onu kapatın.',
+      keepsNothing: 'Bu tarayıcı bu sayfa için hiçbir şey saklamıyor: oynayabilirsiniz, ancak ilerlemeniz kaydedilmeyecek.',
+      saveRefused: 'Tarayıcı kaydetmeyi reddetti (depolama dolu ya da izin yok): ilerlemeniz korunmayabilir.',
+      noWebGl: 'Bu tarayıcı oyunu çizemiyor (WebGL 2 yok).',
+      cannotDraw: 'Bu tarayıcı oyunu çizemiyor: ',
+      noWasm: 'Bu tarayıcı oyunu çalıştıramıyor: WebAssembly desteği yok.',
+    },
+  };
+  const browserLanguages = navigator.languages && navigator.languages.length ? navigator.languages
+                                                                             : [navigator.language || ''];
+  // "tr" of "tr-TR": the letters before the first non-letter, lower case, as the game reads a tag.
+  const languageSubtag = (tag) => (/^[A-Za-z]*/.exec(String(tag))[0]).toLowerCase();
+  const pageLanguage = browserLanguages.map(languageSubtag).find((code) => code in PAGE_PHRASES) || 'en';
+  const say = (key) => PAGE_PHRASES[pageLanguage][key];
+  document.documentElement.lang = pageLanguage;
+
   function message(text) {
     messageBox.textContent = text;
     messageBox.hidden = !text;
@@ -110,7 +146,7 @@
     },
     write(json) {
       if (!this.db) {
-        noticeOnce('This browser keeps nothing for this page: you can play, but progress will not be saved.');
+        noticeOnce(say('keepsNothing'));
         return false;
       }
       const changes = Object.assign({}, this.retry, JSON.parse(json));
@@ -148,7 +184,7 @@
     failed(changes) {
       // These changes go again with the next flush; the journal keeps them meanwhile.
       this.retry = Object.assign(changes, this.retry);
-      noticeOnce('The browser refused to save (storage full or not allowed): progress may not be kept.');
+      noticeOnce(say('saveRefused'));
     },
   };
 
@@ -561,7 +597,7 @@
     locateFile: (path) => path,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onAbort: (what) => fail('The game stopped: ' + what),
+    onAbort: (what) => fail(say('stopped') + what),
   };
 
   // ---------------------------------------------------------------------------------------------
@@ -641,7 +677,7 @@
     if (navigator.locks && navigator.locks.request) {
       navigator.locks.request(LOCK_NAME, { ifAvailable: true }, (lock) => {
         if (lock) return start();
-        message('hybridlab is already open in another tab or window. Close it to play here.');
+        message(say('alreadyOpen'));
         return navigator.locks.request(LOCK_NAME, () => start());
       });
       return;
@@ -655,38 +691,37 @@
     };
     channel.postMessage('who');
     setTimeout(() => {
-      if (answered) { message('hybridlab is already open in another tab or window. Close it to play here.'); return; }
+      if (answered) { message(say('alreadyOpen')); return; }
       playing = true;
       start();
     }, 300);
   }
 
   async function start() {
-    message('Loading the lab…');
+    message(say('loading'));
     const [stored] = await Promise.all([
       store.open(),
       document.fonts.load(textFont(32, false)).then(() => document.fonts.load(textFont(32, true))).catch(() => null),
     ]);
-    if (!stored) noticeOnce('This browser keeps nothing for this page: you can play, but progress will not be saved.');
+    if (!stored) noticeOnce(say('keepsNothing'));
     try {
-      if (!startGl()) { fail('This browser cannot draw the game (no WebGL 2).'); return new Promise(() => {}); }
+      if (!startGl()) { fail(say('noWebGl')); return new Promise(() => {}); }
     } catch (e) {
-      fail('This browser cannot draw the game: ' + e.message);
+      fail(say('cannotDraw') + e.message);
       return new Promise(() => {});
     }
     let M;
     try {
       M = await createHybridlab(Module);
     } catch (e) {
-      fail('The game could not load: ' + (e && e.message ? e.message : e));
+      fail(say('couldNotLoad') + (e && e.message ? e.message : e));
       return new Promise(() => {});
     }
     Object.assign(Module, M);
     // The game starts in a task of its own, after the one that instantiated it: neither holds the
     // page for long. It starts in the browser's language where it has phrases for it.
     await new Promise((resolve) => setTimeout(resolve, 0));
-    const languages = M.allocateUTF8((navigator.languages && navigator.languages.length ? navigator.languages
-                                                                                     : [navigator.language || ""]).join(","));
+    const languages = M.allocateUTF8(browserLanguages.join(','));
     const started = M._hl_start(languages);
     M._free(languages);
     if (started !== 0) return new Promise(() => {});
@@ -707,11 +742,12 @@
     return new Promise(() => {});  // the lock is held while the page lives
   }
 
-  window.addEventListener('error', (e) => { if (!window.hybridlab.ready) fail('The game could not load: ' + e.message); });
-  window.addEventListener('unhandledrejection', (e) => { if (!window.hybridlab.ready) fail('The game could not load: ' + e.reason); });
+  window.addEventListener('error', (e) => { if (!window.hybridlab.ready) fail(say('couldNotLoad') + e.message); });
+  window.addEventListener('unhandledrejection', (e) => { if (!window.hybridlab.ready) fail(say('couldNotLoad') + e.reason); });
 
+  message(say('loading'));
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-    fail('This browser cannot run the game: it has no WebAssembly.');
+    fail(say('noWasm'));
     return;
   }
   if ('serviceWorker' in navigator) {
@@ -719,7 +755,7 @@
   }
   const script = document.createElement('script');
   script.src = 'hybridlab.js';
-  script.onerror = () => fail('The game could not load: hybridlab.js is missing. Check the connection and reload.');
+  script.onerror = () => fail(say('couldNotLoad') + say('scriptMissing'));
   script.onload = () => oneTab(start);
   document.body.appendChild(script);
 })();
