@@ -44,6 +44,7 @@ screen() {
     boost-offer) printf '%s\n' "call @Tapx3.OpenPanel" "wait 0.6" ;;
     laboratory) printf '%s\n' "frames 2" ;;
     triple-income-offer) printf '%s\n' "wait 65" ;;
+    free-claim-waits) printf '%s\n' "wait 301" ;;
   esac
 }
 
@@ -78,5 +79,6 @@ for size in 390x844 360x780 412x915; do play "$size" en laboratory "$out/phone-$
 play 768x1024 en laboratory "$out/tablet-768x1024-laboratory.png"
 play 390x844 en triple-income-offer "$out/phone-390x844-triple-income-offer.png"
 play 390x844 en daily "$out/phone-390x844-daily-rewards.png"
+play 390x844 en free-claim-waits "$out/phone-390x844-free-claim-waits.png"
 play 390x844 en settings "$out/phone-390x844-settings.png"
 exit $status
