@@ -28,6 +28,8 @@
 #include <thread>
 #include <vector>
 
+#include "host_child.h"
+
 namespace hl {
 namespace autosave_kill {
 namespace {
@@ -50,100 +52,39 @@ std::string IsoUtc(int64_t seconds) {
     return text;
 }
 
-// One run of `hybridlab host` with its input and output on pipes.
+// One run of `hybridlab host` on a data folder, its device clock set, and what this test reads of it.
 class HostRun {
 public:
-    HostRun(const fs::path& data, int64_t clock) {
-        int in[2], out[2], err[2];
-        if (::pipe(in) || ::pipe(out) || ::pipe(err)) std::abort();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            ::dup2(err[1], 2);
-            for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
-            std::vector<std::string> args = {HL_BINARY, "host", "--data", data.string(), "--clock", IsoUtc(clock)};
-            std::vector<char*> argv;
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(HL_BINARY, argv.data());
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        ::close(err[1]);
-        in_ = in[1];
-        out_ = out[0];
-        err_ = err[0];
-        ::fcntl(err_, F_SETFL, O_NONBLOCK);
-    }
-    ~HostRun() {
-        Kill();
-        for (int fd : {in_, out_, err_})
-            if (fd >= 0) ::close(fd);
-    }
-    HostRun(const HostRun&) = delete;
-    HostRun& operator=(const HostRun&) = delete;
+    HostRun(const fs::path& data, int64_t clock)
+        : child_({"host", "--data", data.string(), "--clock", IsoUtc(clock)}) {}
 
     void Send(const std::vector<std::string>& lines) {
-        std::string text;
-        for (const std::string& line : lines) text += line + "\n";
-        ASSERT_EQ(::write(in_, text.data(), text.size()), ssize_t(text.size()));
+        for (const std::string& line : lines) child_.Send(line);
     }
-    // The next answer; "(none)" once the output ends or nothing comes for a long while (a hang).
-    std::string Answer() {
-        const auto until = Steady::now() + 20s;
-        while (Steady::now() < until) {
-            if (const size_t nl = buffer_.find('\n'); nl != std::string::npos) {
-                std::string line = buffer_.substr(0, nl);
-                buffer_.erase(0, nl + 1);
-                return line;
-            }
-            pollfd p{out_, POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0) continue;
-            char chunk[4096];
-            const ssize_t n = ::read(out_, chunk, sizeof chunk);
-            if (n <= 0) break;
-            buffer_.append(chunk, size_t(n));
-        }
-        return "(none)";
-    }
+    std::string Answer() { return child_.Answer(); }
     // Whether the process is writing or syncing one of the store's files at this instant.
     bool InStoreWrite() const {
-        std::ifstream syscall("/proc/" + std::to_string(pid_) + "/syscall");
+        const std::string proc = "/proc/" + std::to_string(child_.Pid());
+        std::ifstream syscall(proc + "/syscall");
         long number = -1;
         std::string fdHex;
         if (!(syscall >> number >> fdHex)) return false;
         if (number != SYS_write && number != SYS_pwrite64 && number != SYS_fsync && number != SYS_fdatasync) return false;
         std::error_code ec;
-        const fs::path file = fs::read_symlink(
-            "/proc/" + std::to_string(pid_) + "/fd/" + std::to_string(std::stol(fdHex, nullptr, 16)), ec);
+        const fs::path file = fs::read_symlink(proc + "/fd/" + std::to_string(std::stol(fdHex, nullptr, 16)), ec);
         return !ec && file.filename().string().starts_with("prefs.sqlite");
     }
-    void Kill() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
+    void Kill() { child_.Kill(); }
     // Every answer written before the end, once the process is gone.
     std::vector<std::string> RemainingAnswers() {
         std::vector<std::string> answers;
         for (std::string line = Answer(); line != "(none)"; line = Answer()) answers.push_back(line);
         return answers;
     }
-    std::string Errors() {
-        std::string all;
-        char chunk[4096];
-        ssize_t n;
-        while ((n = ::read(err_, chunk, sizeof chunk)) > 0) all.append(chunk, size_t(n));
-        return all;
-    }
+    std::string Errors() { return child_.Errors(); }
 
 private:
-    pid_t pid_ = -1;
-    int in_ = -1, out_ = -1, err_ = -1;
-    std::string buffer_;
+    HostChild child_;
 };
 
 // One command of a session and where the play stands once it is answered.

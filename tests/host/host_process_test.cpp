@@ -19,6 +19,7 @@
 #include "app/host/game_app.h"
 #include "platform/store/pref_store.h"
 #include "platform/store/sqlite_backend.h"
+#include "host_child.h"
 
 namespace hl {
 namespace {
@@ -26,103 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// A generous bound on how long a child may take for anything: reached only when it hangs.
-constexpr auto kHang = 20s;
-
-class Child {
-public:
-    explicit Child(std::vector<std::string> args) {
-        int in[2], out[2], err[2];
-        EXPECT_EQ(::pipe(in), 0);
-        EXPECT_EQ(::pipe(out), 0);
-        EXPECT_EQ(::pipe(err), 0);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            ::dup2(err[1], 2);
-            for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
-            args.insert(args.begin(), HL_BINARY);
-            std::vector<char*> argv;
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(HL_BINARY, argv.data());
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        ::close(err[1]);
-        in_ = in[1];
-        out_ = out[0];
-        err_ = err[0];
-    }
-    ~Child() {
-        if (pid_ > 0 && !waited_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        for (int fd : {in_, out_, err_})
-            if (fd >= 0) ::close(fd);
-    }
-
-    void Send(const std::string& line) {
-        const std::string text = line + "\n";
-        ASSERT_EQ(::write(in_, text.data(), text.size()), ssize_t(text.size()));
-    }
-    void CloseInput() {
-        ::close(in_);
-        in_ = -1;
-    }
-    // The next answer line, or "(none)" when none comes before the hang bound.
-    std::string Answer() {
-        const auto until = std::chrono::steady_clock::now() + kHang;
-        while (std::chrono::steady_clock::now() < until) {
-            if (const size_t nl = outBuffer_.find('\n'); nl != std::string::npos) {
-                std::string line = outBuffer_.substr(0, nl);
-                outBuffer_.erase(0, nl + 1);
-                return line;
-            }
-            pollfd p{out_, POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0) continue;
-            char chunk[4096];
-            const ssize_t n = ::read(out_, chunk, sizeof chunk);
-            if (n <= 0) break;
-            outBuffer_.append(chunk, size_t(n));
-        }
-        return "(none)";
-    }
-    void Signal(int signal) { ::kill(pid_, signal); }
-    // The exit status as waitpid gives it; the child is killed (and the test fails) if it hangs.
-    int Wait() {
-        const auto until = std::chrono::steady_clock::now() + kHang;
-        int status = 0;
-        while (::waitpid(pid_, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > until) {
-                ADD_FAILURE() << "the child did not end";
-                ::kill(pid_, SIGKILL);
-                ::waitpid(pid_, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        waited_ = true;
-        return status;
-    }
-    std::string Errors() {
-        std::string all;
-        char chunk[4096];
-        ssize_t n;
-        ::fcntl(err_, F_SETFL, O_NONBLOCK);
-        while ((n = ::read(err_, chunk, sizeof chunk)) > 0) all.append(chunk, size_t(n));
-        return all;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int in_ = -1, out_ = -1, err_ = -1;
-    bool waited_ = false;
-    std::string outBuffer_;
-};
 
 struct HostProcess : ::testing::Test {
     fs::path root = fs::temp_directory_path() / ("hl-host-process-" + std::to_string(::getpid()));
@@ -153,7 +57,7 @@ TEST_F(HostProcess, EveryOrderlyEndRunsThePauseAndFlushes) {
     const Case cases[] = {{"quit", 0}, {"end of input", -1}, {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
     for (const Case& c : cases) {
         fs::remove_all(data);
-        Child host(HostArgs());
+        HostChild host(HostArgs());
         host.Send("load 1");
         ASSERT_EQ(host.Answer(), "ok") << c.name;
         host.Send("wait 2");
@@ -177,7 +81,7 @@ TEST_F(HostProcess, EveryOrderlyEndRunsThePauseAndFlushes) {
 TEST_F(HostProcess, ASignalEndsALongWaitAndTheGameIsSaved) {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         fs::remove_all(data);
-        Child host(HostArgs());
+        HostChild host(HostArgs());
         host.Send("load 1");
         ASSERT_EQ(host.Answer(), "ok");
         host.Send("pref set Probe int 7");
@@ -196,7 +100,7 @@ TEST_F(HostProcess, AScriptIsReadFromAPipe) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::vector<std::string> args = HostArgs();
     args.insert(args.end(), {"--script", fifo.string()});
-    Child host(args);
+    HostChild host(args);
     std::thread writer([&] { std::ofstream(fifo) << "pref set Probe int 5\npref get Probe\nquit\n"; });
     EXPECT_EQ(host.Answer(), "ok");
     EXPECT_EQ(host.Answer(), "ok int 5");
@@ -209,7 +113,7 @@ TEST_F(HostProcess, AScriptIsReadFromAPipe) {
 TEST_F(HostProcess, ASecondCopyOnAFolderInUseRefusesAndTouchesNothing) {
     const fs::path file = root / "my.save";
     {
-        Child first(HostArgs());
+        HostChild first(HostArgs());
         first.Send("pref set Level int 3");
         first.Send("pref save");
         ASSERT_EQ(first.Answer(), "ok");
@@ -217,10 +121,10 @@ TEST_F(HostProcess, ASecondCopyOnAFolderInUseRefusesAndTouchesNothing) {
         first.Send("quit");
         ASSERT_TRUE(ExitedWith(first.Wait(), 0));
     }
-    Child export_({"save", "export", file.string(), "--data", data.string()});
+    HostChild export_({"save", "export", file.string(), "--data", data.string()});
     ASSERT_TRUE(ExitedWith(export_.Wait(), 0)) << export_.Errors();
 
-    Child owner(HostArgs());
+    HostChild owner(HostArgs());
     owner.Send("pref set Level int 9");
     ASSERT_EQ(owner.Answer(), "ok");
     const std::vector<std::vector<std::string>> others = {
@@ -229,7 +133,7 @@ TEST_F(HostProcess, ASecondCopyOnAFolderInUseRefusesAndTouchesNothing) {
         {"save", "export", (root / "other.save").string(), "--data", data.string()},
     };
     for (const auto& args : others) {
-        Child other(args);
+        HostChild other(args);
         const int status = other.Wait();
         EXPECT_TRUE(ExitedWith(status, 1)) << args[0] << " " << args[1] << ": status " << status;
         EXPECT_NE(other.Errors().find(kAlreadyOpenMessage), std::string::npos) << args[1];
@@ -239,7 +143,7 @@ TEST_F(HostProcess, ASecondCopyOnAFolderInUseRefusesAndTouchesNothing) {
     ASSERT_TRUE(ExitedWith(owner.Wait(), 0));
     EXPECT_EQ(Saved().GetInt("Level", 1), 9) << "the owner's game, untouched by the import";
 
-    Child import({"save", "import", file.string(), "--data", data.string()});
+    HostChild import({"save", "import", file.string(), "--data", data.string()});
     EXPECT_TRUE(ExitedWith(import.Wait(), 0)) << "free again once the owner is gone: " << import.Errors();
     EXPECT_EQ(Saved().GetInt("Level", 1), 3);
 }
@@ -251,9 +155,9 @@ TEST_F(HostProcess, StartsAtTheSameMomentNeverShareATemporaryName) {
         store.SetInt("Level", 4);
         ASSERT_TRUE(store.Save());
     }
-    std::vector<std::unique_ptr<Child>> hosts;
+    std::vector<std::unique_ptr<HostChild>> hosts;
     for (int i = 0; i < 20; ++i) {
-        hosts.push_back(std::make_unique<Child>(HostArgs()));
+        hosts.push_back(std::make_unique<HostChild>(HostArgs()));
         hosts.back()->CloseInput();
     }
     int started = 0;
